@@ -1,0 +1,33 @@
+#include "naming.h"
+
+#include "name_match.h"
+
+namespace pakuro {
+
+NamePattern parseNamePattern(const QString &pattern)
+{
+    constexpr int kMaxWidth = 10;
+    const qsizetype hash = pattern.indexOf(QLatin1Char('#'));
+    if (hash < 0)
+        return {pattern.toLower(), 1};
+    return {pattern.left(hash).toLower(), int(qMin<qsizetype>(pattern.size() - hash, kMaxWidth))};
+}
+
+QString numberText(int counter, int width)
+{
+    return QStringLiteral("%1").arg(counter, width, 10, QLatin1Char('0'));
+}
+
+QString nameTail(const QString &name)
+{
+    return name.right(4);
+}
+
+QString caseOf(const QString &path, bool upperCase)
+{
+    const qsizetype cut = path.lastIndexOf(separator()) + 1;
+    const QString name = path.mid(cut);
+    return path.left(cut) + (upperCase ? name.toUpper() : name.toLower());
+}
+
+} // namespace pakuro

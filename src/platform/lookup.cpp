@@ -1,0 +1,92 @@
+#include "lookup.h"
+
+#include "name_match.h"
+#include "platform_error.h"
+
+#include <QDir>
+
+namespace pakuro {
+namespace {
+
+bool counts(const FolderEntry &entry, LookupScope scope)
+{
+    if (entry.hidden() || entry.kind == EntryKind::System)
+        return false;
+    return entry.kind == EntryKind::File || scope == LookupScope::FilesAndFolders;
+}
+
+std::vector<FolderEntry> readOrNothing(FileSystem &fs, const QString &folder)
+{
+    try {
+        return fs.readFolder(folder);
+    } catch (const PlatformError &) {
+        return {};
+    }
+}
+
+QString folderKey(const QString &folder)
+{
+    return folder.isEmpty() ? QStringLiteral(".") : QDir::cleanPath(folder);
+}
+
+} // namespace
+
+QString lookup(FileSystem &fs, const QString &path, LookupScope scope)
+{
+    const SplitPath split = splitPath(path);
+    if (split.name.isEmpty())
+        return {};
+    for (const FolderEntry &entry : readOrNothing(fs, split.folder)) {
+        if (counts(entry, scope) && namesMatch(split.name, entry.name))
+            return entry.name;
+    }
+    return {};
+}
+
+LookupCache::Folder &LookupCache::folderFor(const QString &folder)
+{
+    const QString key = folderKey(folder);
+    auto found = folders_.find(key);
+    if (found != folders_.end())
+        return *found;
+    Folder read;
+    read.entries = readOrNothing(fs_, folder);
+    for (qsizetype i = 0; i < qsizetype(read.entries.size()); ++i)
+        read.byFoldedName.insert(foldedName(read.entries[size_t(i)].name), i);
+    return *folders_.insert(key, std::move(read));
+}
+
+QString LookupCache::lookup(const QString &path, LookupScope scope)
+{
+    const SplitPath split = splitPath(path);
+    if (split.name.isEmpty())
+        return {};
+    Folder &folder = folderFor(split.folder);
+    if (hasWildcards(split.name)) {
+        for (const FolderEntry &entry : folder.entries) {
+            if (counts(entry, scope) && namesMatch(split.name, entry.name))
+                return entry.name;
+        }
+        return {};
+    }
+    // Several entries may fold to the same name on a case-sensitive disk.
+    // Several entries may fold to the same name on a case-sensitive disk;
+    // the hash keeps them in no order, so take the first one listed.
+    const auto [first, last] = folder.byFoldedName.equal_range(foldedName(split.name));
+    qsizetype best = -1;
+    for (auto it = first; it != last; ++it) {
+        if (counts(folder.entries[size_t(it.value())], scope) && (best < 0 || it.value() < best))
+            best = it.value();
+    }
+    return best < 0 ? QString() : folder.entries[size_t(best)].name;
+}
+
+void LookupCache::noteCreated(const QString &path, EntryKind kind)
+{
+    const SplitPath split = splitPath(path);
+    Folder &folder = folderFor(split.folder);
+    folder.entries.push_back({split.name, kind});
+    folder.byFoldedName.insert(foldedName(split.name), qsizetype(folder.entries.size()) - 1);
+}
+
+} // namespace pakuro

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "file_system.h"
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+namespace pakuro {
+
+enum class LookupScope { FilesOnly, FilesAndFolders };
+
+// Finds what stands at path: the real name of the first entry whose name
+// matches the last component of path (without regard to case, "*" and "?"
+// as wildcards), or empty text. Hidden and system entries never count;
+// folders count with FilesAndFolders. A folder that cannot be read holds nothing.
+QString lookup(FileSystem &fs, const QString &path, LookupScope scope);
+
+// The same lookups over folders read once and remembered, for a pass that
+// asks about thousands of names in the same folder. What the pass creates
+// itself it tells through noteCreated(); what others create meanwhile is
+// caught when a copy finds its target name taken.
+class LookupCache {
+public:
+    explicit LookupCache(FileSystem &fs) : fs_(fs) {}
+
+    QString lookup(const QString &path, LookupScope scope);
+    void noteCreated(const QString &path, EntryKind kind);
+
+private:
+    struct Folder {
+        std::vector<FolderEntry> entries;
+        QMultiHash<QString, qsizetype> byFoldedName;
+    };
+    Folder &folderFor(const QString &folder);
+
+    FileSystem &fs_;
+    QHash<QString, Folder> folders_;
+};
+
+} // namespace pakuro
