@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace pakuro {
+
+// The program's message boxes, modal and titled with the application
+// title. Tests install a scripted Prompts to answer them.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    // An OK box.
+    virtual void inform(QWidget *owner, const QString &text) = 0;
+    // An OK box with the warning icon, for failures.
+    virtual void warn(QWidget *owner, const QString &text) = 0;
+    // Retry and Cancel; true for Retry.
+    virtual bool retryOrCancel(QWidget *owner, const QString &text) = 0;
+};
+
+// The prompts in use: message boxes unless a test installed others.
+Prompts &prompts();
+// Installs replacement prompts (nullptr restores the message boxes); the
+// caller keeps ownership.
+void setPrompts(Prompts *replacement);
+
+} // namespace pakuro
