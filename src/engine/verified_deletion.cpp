@@ -36,12 +36,21 @@ void VerifiedDeletion::finish()
     // transfer reports itself done.
     if (!written_)
         return;
-    fs_.flush(destinationFolder_);
+    try {
+        fs_.flush(destinationFolder_);
+    } catch (const PlatformError &) {
+        // A flush that failed once may report success the next time without
+        // the data being on the disk: keep every pending source.
+        pending_.clear();
+        throw;
+    }
     verifyAndDelete(true);
 }
 
 void VerifiedDeletion::finishAfterFailure() noexcept
 {
+    if (pending_.empty())
+        return;
     try {
         fs_.flush(destinationFolder_);
     } catch (const PlatformError &) {

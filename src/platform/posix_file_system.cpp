@@ -121,6 +121,8 @@ Fd createTemporary(const QString &folder, QString *temporaryPath)
             *temporaryPath = candidate;
             return Fd(fd);
         }
+        if (errno == ENOENT)
+            throw PlatformError(err::PathNotFound, folder);
         if (errno != EEXIST)
             throwErrno(errno, folder);
     }

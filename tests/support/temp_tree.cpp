@@ -53,7 +53,8 @@ QStringList TempTree::entries(const QString &relative) const
 {
     QStringList names = QDir(path(relative))
                             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                       QDir::Name);
+                                       QDir::Unsorted);
+    names.sort();
     return names;
 }
 

@@ -1,0 +1,108 @@
+#include "destination.h"
+#include "platform_error.h"
+#include "posix_file_system.h"
+#include "temp_tree.h"
+#include "transfer.h"
+
+#include <gtest/gtest.h>
+
+using namespace pakuro;
+
+namespace {
+
+struct DestinationCase {
+    const char *title;
+    CheckState autoCreate;
+    const char *name;
+    QStringList existingFolders;
+    QStringList existingFiles;
+    const char *expectedSuffix; // result, relative to the destination folder
+    QStringList expectedEntries;
+};
+
+class Destination : public ::testing::TestWithParam<DestinationCase> {};
+
+TEST_P(Destination, FindsOrCreatesTheFolderTheCopiesGoInto)
+{
+    const DestinationCase &c = GetParam();
+    TempTree tree;
+    PosixFileSystem fs;
+    tree.makeFolder("disk");
+    for (const QString &folder : c.existingFolders)
+        tree.makeFolder("disk/" + folder);
+    for (const QString &file : c.existingFiles)
+        tree.write("disk/" + file, "x");
+    TransferSettings s;
+    s.destinationFolder = tree.folder("disk");
+    s.autoCreateFolder = c.autoCreate;
+    s.newFolderName = QString::fromUtf8(c.name);
+    EXPECT_EQ(prepareDestination(s, fs), tree.folder("disk") + QString::fromUtf8(c.expectedSuffix));
+    EXPECT_EQ(tree.entries("disk"), c.expectedEntries);
+}
+
+const DestinationCase kDestinationCases[] = {
+    {"NumberedNext", 1, "trip", {"trip(1)", "trip(2)"}, {}, "trip(3)/", {"trip(1)", "trip(2)", "trip(3)"}},
+    {"NumberedOtherCaseTaken", 1, "trip", {"Trip(1)"}, {}, "trip(2)/", {"Trip(1)", "trip(2)"}},
+    {"NumberedFileTakesTheName", 2, "trip", {}, {"trip(1)"}, "trip(2)/", {"trip(1)", "trip(2)"}},
+    {"NumberedEmptyName", 1, "", {}, {}, "(1)/", {"(1)"}},
+    {"NumberedJapanese", 1, "旅行", {"旅行(1)"}, {}, "旅行(2)/", {"旅行(1)", "旅行(2)"}},
+    {"FixedCreated", 0, "Photos", {}, {}, "Photos/", {"Photos"}},
+    {"FixedExistingInOtherCase", 0, "Photos", {"photos"}, {}, "photos/", {"photos"}},
+    {"FixedEmptyDoublesTheSeparator", 0, "", {}, {}, "/", {}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, Destination, ::testing::ValuesIn(kDestinationCases),
+                         [](const auto &info) { return std::string(info.param.title); });
+
+TEST(Destination, MissingDestinationFailsBeforeAnythingIsCopied)
+{
+    TempTree tree;
+    PosixFileSystem fs;
+    tree.write("card/A.JPG", "a");
+    TransferSettings s;
+    s.sourceFolder = tree.path("card");
+    s.destinationFolder = tree.path("no-such-disk");
+    s.newFolderName = "trip";
+    s.autoCreateFolder = 1;
+    class Sink : public ProgressSink {
+        void showBar() override { ADD_FAILURE() << "the copy pass must not start"; }
+        void setValue(float) override {}
+        void hideBar() override {}
+    } sink;
+    try {
+        runTransfer(s, {{"A.JPG", true}}, sink, fs);
+        ADD_FAILURE() << "no error";
+    } catch (const PlatformError &e) {
+        EXPECT_EQ(e.number(), err::PathNotFound);
+    }
+    // The caller keeps the normalised folder texts even after a failure.
+    EXPECT_EQ(s.sourceFolder, tree.folder("card"));
+    EXPECT_EQ(s.destinationFolder, tree.folder("no-such-disk"));
+    EXPECT_EQ(tree.entries("card"), QStringList({"A.JPG"}));
+}
+
+TEST(Destination, FolderNumberPast32767FailsWithOverflow)
+{
+    class CrowdedDisk : public PosixFileSystem {
+    public:
+        std::vector<FolderEntry> readFolder(const QString &) override
+        {
+            std::vector<FolderEntry> entries;
+            for (int n = 1; n <= 32767; ++n)
+                entries.push_back({QStringLiteral("(%1)").arg(n), EntryKind::Folder});
+            return entries;
+        }
+    } crowded;
+    TempTree tree;
+    TransferSettings s;
+    s.destinationFolder = tree.folder();
+    s.autoCreateFolder = 1;
+    try {
+        prepareDestination(s, crowded);
+        ADD_FAILURE() << "no error";
+    } catch (const PlatformError &e) {
+        EXPECT_EQ(e.number(), err::Overflow);
+    }
+    EXPECT_TRUE(tree.entries().isEmpty());
+}
+
+} // namespace

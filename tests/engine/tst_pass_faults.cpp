@@ -1,0 +1,91 @@
+// Failures injected at each step of a pass: whatever fails, every source
+// is either still on the card or complete under its final name, and no
+// final name holds a partial file.
+
+#include "faulty_file_system.h"
+#include "pass_fixture.h"
+
+using namespace pakuro;
+using Op = FaultyFileSystem::Op;
+
+namespace {
+
+class PassFaults : public PassFixture {
+protected:
+    void SetUp() override
+    {
+        addSources({"A.JPG", "B.JPG", "C.JPG"});
+        settings.deleteAfterTransfer = 1;
+    }
+
+    void expectNothingLost()
+    {
+        const QStringList onDisk = tree.entries("disk");
+        for (const QString &name : onDisk)
+            EXPECT_FALSE(name.startsWith('.')) << "temporary file left: " << name.toStdString();
+        for (const SourceEntry &entry : entries) {
+            const QString target = entry.name.toLower();
+            const bool onCard = tree.exists("card/" + entry.name);
+            const bool copied = onDisk.contains(target);
+            EXPECT_TRUE(onCard || copied) << entry.name.toStdString() << " was lost";
+            if (copied)
+                EXPECT_EQ(tree.read("disk/" + target), contentOf(entry.name)) << target.toStdString();
+            if (onCard)
+                EXPECT_EQ(tree.read("card/" + entry.name), contentOf(entry.name));
+        }
+    }
+
+    FaultyFileSystem faulty{realFs};
+};
+
+struct FaultRow {
+    const char *title;
+    Op op;
+    int k;
+    int number;
+    QStringList expectedOnCard;
+};
+
+class PassFaultAt : public PassFaults, public ::testing::WithParamInterface<FaultRow> {};
+
+TEST_P(PassFaultAt, FailsWithItsNumberAndLosesNothing)
+{
+    const FaultRow &row = GetParam();
+    faulty.failCall(row.op, row.k, row.number);
+    EXPECT_EQ(runPassExpectingFailure(faulty), row.number);
+    EXPECT_EQ(tree.entries("card"), row.expectedOnCard);
+    expectNothingLost();
+}
+
+const FaultRow kFaultRows[] = {
+    {"FirstCopy", Op::CopyFile, 1, err::DeviceIO, {"A.JPG", "B.JPG", "C.JPG"}},
+    // A was copied before B failed: it is verified and its source deleted.
+    {"SecondCopy", Op::CopyFile, 2, err::DiskFull, {"B.JPG", "C.JPG"}},
+    {"Flush", Op::Flush, 1, err::DeviceIO, {"A.JPG", "B.JPG", "C.JPG"}},
+    {"SecondVerify", Op::Verify, 2, err::DeviceIO, {"B.JPG"}},
+    {"FirstDelete", Op::DeleteFile, 1, err::PermissionDenied, {"A.JPG"}},
+};
+INSTANTIATE_TEST_SUITE_P(Steps, PassFaultAt, ::testing::ValuesIn(kFaultRows),
+                         [](const auto &info) { return std::string(info.param.title); });
+
+TEST_F(PassFaults, ANameTakenJustBeforeTheCopyIsNeverOverwritten)
+{
+    // Another program writes the target name between the lookup and the copy.
+    faulty.beforeCopy = [&](const QString &target) {
+        if (target.endsWith("a.jpg") || target.endsWith("001.jpg"))
+            tree.write("disk/" + target.section('/', -1), "someone else's");
+    };
+    runPass(faulty);
+    EXPECT_EQ(tree.read("disk/a.jpg"), "someone else's");
+    EXPECT_TRUE(tree.exists("card/A.JPG")) << "a skipped file keeps its source";
+    EXPECT_FALSE(tree.exists("card/B.JPG"));
+
+    settings.autoRename = 1;
+    entries = {{"A.JPG", true}};
+    runPass(faulty);
+    EXPECT_EQ(tree.read("disk/001.jpg"), "someone else's");
+    EXPECT_EQ(tree.read("disk/002.jpg"), contentOf("A.JPG")) << "renaming searches on";
+    EXPECT_FALSE(tree.exists("card/A.JPG"));
+}
+
+} // namespace
