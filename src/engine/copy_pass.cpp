@@ -100,7 +100,7 @@ private:
 
     CopyOutcome copyOne(const QString &source, const QString &target, ReplaceMode mode)
     {
-        const CopyResult result = fs_.copyFile(source, target, mode);
+        const CopyResult result = fs_.copyFile(source, target, mode, checksumming_);
         if (result.outcome == CopyOutcome::Copied) {
             lookups_.noteCreated(target, EntryKind::File);
             deletion_.copied(source, target, result.checksum);
@@ -128,6 +128,7 @@ private:
     VerifiedDeletion deletion_;
     NamePattern pattern_ = parseNamePattern(settings_.namePattern);
     int counter_ = 1;
+    Checksumming checksumming_ = settings_.deletesSources() ? Checksumming::Take : Checksumming::Skip;
 };
 
 } // namespace

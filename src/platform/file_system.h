@@ -28,6 +28,11 @@ enum class ReplaceMode {
     NoReplace, // an existing target is never touched, even one that appears meanwhile
 };
 
+enum class Checksumming {
+    Skip, // nobody will verify this copy: let the kernel copy it as fast as it can
+    Take, // read the bytes through the program, for verify()
+};
+
 enum class CopyOutcome {
     Copied,       // the target now holds a complete copy under its final name
     TargetExists, // NoReplace: something already had the target name; nothing written
@@ -58,8 +63,10 @@ public:
     // Copies source to target through a hidden temporary file in the
     // target's folder, moved to the target name only once complete; a
     // failure removes the temporary file and leaves any old target intact.
-    // The copy is not yet flushed: see flush().
-    virtual CopyResult copyFile(const QString &source, const QString &target, ReplaceMode mode) = 0;
+    // The copy is not yet flushed: see flush(). The result's checksum is
+    // set only with Checksumming::Take.
+    virtual CopyResult copyFile(const QString &source, const QString &target, ReplaceMode mode,
+                                Checksumming checksumming) = 0;
 
     // Writes everything written so far on the file system holding folder to the disk.
     virtual void flush(const QString &folder) = 0;

@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +34,12 @@ public:
     ~Fd() { reset(); }
     Fd(const Fd &) = delete;
     Fd &operator=(const Fd &) = delete;
+    Fd &operator=(Fd &&other) noexcept
+    {
+        reset();
+        fd_ = std::exchange(other.fd_, -1);
+        return *this;
+    }
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
     void reset()
@@ -108,27 +115,6 @@ QString folderOf(const QString &path)
     return cut == 0 ? QStringLiteral("/") : path.left(cut);
 }
 
-// A hidden, not yet used name in folder; the file is created exclusively.
-Fd createTemporary(const QString &folder, QString *temporaryPath)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = folder + QStringLiteral("/.pakuro-%1.part")
-                                                .arg(QRandomGenerator::global()->generate64(), 16, 16,
-                                                     QLatin1Char('0'));
-        int fd = ::open(nativePath(candidate).constData(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            *temporaryPath = candidate;
-            return Fd(fd);
-        }
-        if (errno == ENOENT)
-            throw PlatformError(err::PathNotFound, folder);
-        if (errno != EEXIST)
-            throwErrno(errno, folder);
-    }
-    throwErrno(EEXIST, folder);
-}
-
 // Moves temporary to target without ever replacing what is there.
 // Returns false when the target name is taken.
 bool moveWithoutReplacing(const QByteArray &temporary, const QByteArray &target, const QString &targetPath)
@@ -157,6 +143,152 @@ bool moveWithoutReplacing(const QByteArray &temporary, const QByteArray &target,
     if (::rename(temporary.constData(), target.constData()) != 0)
         throwErrno(errno, targetPath);
     return true;
+}
+
+// A hidden, not yet used name in folder; the file is created exclusively.
+int createNamedTemporary(const QString &folder, QString *temporaryPath)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = folder + QStringLiteral("/.pakuro-%1.part")
+                                                .arg(QRandomGenerator::global()->generate64(), 16, 16,
+                                                     QLatin1Char('0'));
+        const int fd = ::open(nativePath(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            *temporaryPath = candidate;
+            return fd;
+        }
+        if (errno == ENOENT)
+            throw PlatformError(err::PathNotFound, folder);
+        if (errno != EEXIST)
+            throwErrno(errno, folder);
+    }
+    throwErrno(EEXIST, folder);
+}
+
+// Where a copy is written before it gets its final name. Where the file
+// system allows, a file without a name that no listing ever shows (and
+// that vanishes by itself if the program dies); otherwise a hidden one.
+class TemporaryFile {
+public:
+    TemporaryFile(const QString &folder, bool unnamedAllowed)
+    {
+        if (unnamedAllowed) {
+            const int fd = ::open(nativePath(folder).constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                fd_ = Fd(fd);
+                return;
+            }
+            if (errno == ENOENT || errno == ENOTDIR)
+                throw PlatformError(err::PathNotFound, folder);
+            if (errno == ENOSPC || errno == EDQUOT || errno == EACCES || errno == EROFS)
+                throwErrno(errno, folder);
+            // Not supported here: fall back to a named file.
+        }
+        fd_ = Fd(createNamedTemporary(folder, &path_));
+    }
+    ~TemporaryFile()
+    {
+        if (!path_.isEmpty())
+            ::unlink(nativePath(path_).constData());
+    }
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+
+    int fd() const { return fd_.get(); }
+
+    [[noreturn]] void discardAndThrow(int error, const QString &path)
+    {
+        fd_.reset();
+        throwErrno(error, path);
+    }
+
+    // Gives the copy its final name. Returns false when NoReplace finds the
+    // name taken (nothing is written then).
+    bool moveTo(const QByteArray &target, const QString &targetPath, ReplaceMode mode)
+    {
+        if (path_.isEmpty())
+            return linkUnnamed(target, targetPath);
+        if (const int error = fd_.closeChecked())
+            throwErrno(error, targetPath);
+        const QByteArray temporary = nativePath(path_);
+        if (mode == ReplaceMode::Replace) {
+            if (::rename(temporary.constData(), target.constData()) != 0)
+                throwErrno(errno, targetPath);
+        } else if (!moveWithoutReplacing(temporary, target, targetPath)) {
+            return false;
+        }
+        path_.clear();
+        return true;
+    }
+
+private:
+    bool linkUnnamed(const QByteArray &target, const QString &targetPath)
+    {
+        // linkat() never replaces: a taken name fails with EEXIST.
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_.get());
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST)
+                return false;
+            throwErrno(errno, targetPath);
+        }
+        if (const int error = fd_.closeChecked()) {
+            ::unlink(target.constData());
+            throwErrno(error, targetPath);
+        }
+        return true;
+    }
+
+    Fd fd_;
+    QString path_;
+};
+
+struct CopyFailure {
+    int error = 0;
+    bool atTarget = false;
+};
+
+CopyFailure copyThroughBuffer(int in, int out, Hasher *hasher)
+{
+    std::unique_ptr<char[]> buffer(new char[kCopyBufferSize]);
+    for (;;) {
+        const ssize_t got = readSome(in, buffer.get(), kCopyBufferSize);
+        if (got < 0)
+            return {errno, false};
+        if (got == 0)
+            return {};
+        if (const int error = writeAll(out, buffer.get(), size_t(got)))
+            return {error, true};
+        if (hasher)
+            hasher->add(buffer.get(), size_t(got));
+    }
+}
+
+// Copies the bytes of in to out; with a checksum they pass through the
+// program, otherwise the kernel copies them where it can.
+CopyFailure copyContent(int in, int out, Checksumming checksumming, Checksum *checksum)
+{
+    if (checksumming == Checksumming::Take) {
+        Hasher hasher;
+        const CopyFailure failure = copyThroughBuffer(in, out, &hasher);
+        *checksum = hasher.result();
+        return failure;
+    }
+    bool copiedAny = false;
+    for (;;) {
+        const ssize_t done = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+        if (done > 0) {
+            copiedAny = true;
+            continue;
+        }
+        if (done == 0)
+            return {};
+        if (errno == EINTR)
+            continue;
+        if (!copiedAny && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
+            return copyThroughBuffer(in, out, nullptr);
+        const int error = errno;
+        return {error, error == ENOSPC || error == EDQUOT || error == EFBIG};
+    }
 }
 
 bool sameFile(const struct stat &a, const QByteArray &otherPath)
@@ -217,7 +349,8 @@ void PosixFileSystem::makeFolder(const QString &path)
         throwErrno(errno == ENOENT ? ENOTDIR : errno, path);
 }
 
-CopyResult PosixFileSystem::copyFile(const QString &source, const QString &target, ReplaceMode mode)
+CopyResult PosixFileSystem::copyFile(const QString &source, const QString &target, ReplaceMode mode,
+                                     Checksumming checksumming)
 {
     const QByteArray nativeSource = nativePath(source);
     const QByteArray nativeTarget = nativePath(target);
@@ -230,55 +363,23 @@ CopyResult PosixFileSystem::copyFile(const QString &source, const QString &targe
         throwErrno(errno, source);
     if (!S_ISREG(sourceInfo.st_mode))
         throw PlatformError(err::FileNotFound, source);
-    if (sameFile(sourceInfo, nativeTarget))
+    // Only a replacing copy can reach an existing file, the source among them.
+    if (mode == ReplaceMode::Replace && sameFile(sourceInfo, nativeTarget))
         return {CopyOutcome::SameFile, {}};
     ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
-    QString temporaryPath;
-    Fd out = createTemporary(folderOf(target), &temporaryPath);
-    const QByteArray nativeTemporary = nativePath(temporaryPath);
-    auto fail = [&](int error, const QString &path) {
-        out.reset();
-        ::unlink(nativeTemporary.constData());
-        throwErrno(error, path);
-    };
-
-    Hasher hasher;
-    std::unique_ptr<char[]> buffer(new char[kCopyBufferSize]);
-    for (;;) {
-        const ssize_t got = readSome(in.get(), buffer.get(), kCopyBufferSize);
-        if (got < 0)
-            fail(errno, source);
-        if (got == 0)
-            break;
-        if (const int error = writeAll(out.get(), buffer.get(), size_t(got)))
-            fail(error, target);
-        hasher.add(buffer.get(), size_t(got));
-    }
+    TemporaryFile out(folderOf(target), mode == ReplaceMode::NoReplace);
+    Checksum checksum;
+    if (const CopyFailure failure = copyContent(in.get(), out.fd(), checksumming, &checksum); failure.error)
+        out.discardAndThrow(failure.error, failure.atTarget ? target : source);
     // Keep the picture's time stamps, as a copy on the camera owner's
     // other systems does.
     const struct timespec times[2] = {sourceInfo.st_atim, sourceInfo.st_mtim};
-    ::futimens(out.get(), times);
-    if (const int error = out.closeChecked())
-        fail(error, target);
+    ::futimens(out.fd(), times);
 
-    if (mode == ReplaceMode::Replace) {
-        if (::rename(nativeTemporary.constData(), nativeTarget.constData()) != 0)
-            fail(errno, target);
-        return {CopyOutcome::Copied, hasher.result()};
-    }
-    bool moved = false;
-    try {
-        moved = moveWithoutReplacing(nativeTemporary, nativeTarget, target);
-    } catch (...) {
-        ::unlink(nativeTemporary.constData());
-        throw;
-    }
-    if (!moved) {
-        ::unlink(nativeTemporary.constData());
+    if (!out.moveTo(nativeTarget, target, mode))
         return {CopyOutcome::TargetExists, {}};
-    }
-    return {CopyOutcome::Copied, hasher.result()};
+    return {CopyOutcome::Copied, checksum};
 }
 
 void PosixFileSystem::flush(const QString &folder)

@@ -31,8 +31,9 @@ TEST_P(RenamingMode, GivesNumberedNamesSearchingForwardPastTakenOnes)
     runPass();
     EXPECT_EQ(tree.entries("disk"), c.expected);
     for (const QString &name : c.existing) {
-        if (!name.endsWith('/'))
+        if (!name.endsWith('/')) {
             EXPECT_EQ(tree.read("disk/" + name), "already there") << name.toStdString();
+        }
     }
 }
 

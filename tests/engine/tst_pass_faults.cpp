@@ -28,10 +28,12 @@ protected:
             const bool onCard = tree.exists("card/" + entry.name);
             const bool copied = onDisk.contains(target);
             EXPECT_TRUE(onCard || copied) << entry.name.toStdString() << " was lost";
-            if (copied)
+            if (copied) {
                 EXPECT_EQ(tree.read("disk/" + target), contentOf(entry.name)) << target.toStdString();
-            if (onCard)
+            }
+            if (onCard) {
                 EXPECT_EQ(tree.read("card/" + entry.name), contentOf(entry.name));
+            }
         }
     }
 

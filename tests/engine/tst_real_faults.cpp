@@ -7,7 +7,7 @@
 #include "pass_fixture.h"
 
 #include <QDir>
-#include <QDirIterator>
+#include <QStorageInfo>
 #include <QFileInfo>
 
 #include <atomic>
@@ -42,10 +42,12 @@ protected:
             const bool onCard = QFileInfo::exists(cardFolder + entry.name);
             const bool copied = onDisk.contains(target);
             EXPECT_TRUE(onCard || copied) << entry.name.toStdString() << " was lost";
-            if (copied)
+            if (copied) {
                 EXPECT_TRUE(readAll(diskFolder + target) == content) << target.toStdString() << " is not whole";
-            if (onCard)
+            }
+            if (onCard) {
                 EXPECT_TRUE(readAll(cardFolder + entry.name) == content) << entry.name.toStdString();
+            }
         }
     }
 
@@ -94,7 +96,9 @@ TEST_F(RealFaults, CardPulledOutMidReadLosesNothing)
     if (!card.available())
         GTEST_SKIP() << card.whyNot().toStdString();
     const QString cardFolder = tree.folder("card-mount");
-    tree.makeFolder("disk");
+    TmpfsMount disk(tree.path("disk"), "256m");
+    if (!disk.available())
+        GTEST_SKIP() << disk.whyNot().toStdString();
     // B is large enough that the pull lands while it is being read.
     const std::vector<std::pair<QString, int>> files = {{"A.JPG", 512}, {"B.JPG", 40 << 10}, {"C.JPG", 512}};
     for (const auto &[name, kib] : files) {
@@ -112,15 +116,16 @@ TEST_F(RealFaults, CardPulledOutMidReadLosesNothing)
     std::atomic<bool> passDone = false;
     std::atomic<bool> pulled = false;
     std::thread puller([&] {
-        // Pull the card once part of B has arrived in the temporary file.
+        // Pull the card once part of B has arrived on the disk (the copy
+        // in progress has no name yet, so watch the disk fill instead).
+        QStorageInfo diskSpace(tree.path("disk"));
+        const qint64 emptyFree = diskSpace.bytesFree();
         while (!passDone) {
-            QDirIterator it(tree.path("disk"), {".pakuro-*"}, QDir::Files | QDir::Hidden);
-            while (it.hasNext()) {
-                if (QFileInfo(it.next()).size() >= (4 << 20)) {
-                    card.pull();
-                    pulled = true;
-                    return;
-                }
+            diskSpace.refresh();
+            if (emptyFree - diskSpace.bytesFree() >= qint64(5) << 20) {
+                card.pull();
+                pulled = true;
+                return;
             }
             std::this_thread::yield();
         }
@@ -136,6 +141,34 @@ TEST_F(RealFaults, CardPulledOutMidReadLosesNothing)
     expectNothingLost(cardFolder, tree.folder("disk"));
     EXPECT_TRUE(QFileInfo::exists(cardFolder + "B.JPG"));
     EXPECT_FALSE(QFileInfo::exists(tree.path("disk/b.jpg")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RealFaults, CopiesOntoAFileSystemWithoutUnnamedFilesOrHardLinks)
+{
+    // exFAT through FUSE has neither: copies go through hidden named files
+    // and the no-replace move falls back as far as it must.
+    ExfatCard card(tree.path("stick.img"), tree.path("stick"), 16);
+    if (!card.available())
+        GTEST_SKIP() << card.whyNot().toStdString();
+    addSizedSources({{"DSC0001.JPG", 64}, {"写真.JPG", 64}});
+    const QString stick = tree.folder("stick");
+    QFile existing(stick + "001.jpg");
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly) && existing.write("old") == 3);
+    existing.close();
+    settings.destinationFolder = stick;
+    settings.autoRename = 1;
+    settings.deleteAfterTransfer = 1;
+    CopyStart(stick, settings, entries, sink, realFs);
+    EXPECT_EQ(QDir(stick).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"001.jpg", "002.jpg", "003.jpg"}));
+    EXPECT_TRUE(readAll(stick + "001.jpg") == "old");
+    EXPECT_TRUE(readAll(stick + "002.jpg") == contents["DSC0001.JPG"]);
+    EXPECT_TRUE(readAll(stick + "003.jpg") == contents["写真.JPG"]);
+    EXPECT_TRUE(tree.entries("card").isEmpty());
 }
 
 } // namespace

@@ -43,11 +43,11 @@ TEST(PosixFileSystem, CopyReplacesOnlyWhenAskedAndLeavesNoTemporaryFile)
     tree.write("src/a.jpg", "new picture");
     tree.write("dst/a.jpg", "old");
 
-    EXPECT_EQ(fs.copyFile(tree.path("src/a.jpg"), tree.path("dst/a.jpg"), ReplaceMode::NoReplace).outcome,
+    EXPECT_EQ(fs.copyFile(tree.path("src/a.jpg"), tree.path("dst/a.jpg"), ReplaceMode::NoReplace, Checksumming::Take).outcome,
               CopyOutcome::TargetExists);
     EXPECT_EQ(tree.read("dst/a.jpg"), "old");
 
-    const CopyResult result = fs.copyFile(tree.path("src/a.jpg"), tree.path("dst/a.jpg"), ReplaceMode::Replace);
+    const CopyResult result = fs.copyFile(tree.path("src/a.jpg"), tree.path("dst/a.jpg"), ReplaceMode::Replace, Checksumming::Take);
     EXPECT_EQ(result.outcome, CopyOutcome::Copied);
     EXPECT_EQ(result.checksum.size, 11);
     EXPECT_EQ(tree.read("dst/a.jpg"), "new picture");
@@ -61,7 +61,7 @@ TEST(PosixFileSystem, CopyOntoItselfIsLeftAlone)
     TempTree tree;
     PosixFileSystem fs;
     tree.write("a.jpg", "picture");
-    EXPECT_EQ(fs.copyFile(tree.path("a.jpg"), tree.path("a.jpg"), ReplaceMode::Replace).outcome,
+    EXPECT_EQ(fs.copyFile(tree.path("a.jpg"), tree.path("a.jpg"), ReplaceMode::Replace, Checksumming::Take).outcome,
               CopyOutcome::SameFile);
     EXPECT_EQ(tree.read("a.jpg"), "picture");
 }
@@ -71,7 +71,7 @@ TEST(PosixFileSystem, VerifyNoticesAChangedCopy)
     TempTree tree;
     PosixFileSystem fs;
     tree.write("src/a.jpg", "picture");
-    const CopyResult result = fs.copyFile(tree.path("src/a.jpg"), tree.path("dst.jpg"), ReplaceMode::NoReplace);
+    const CopyResult result = fs.copyFile(tree.path("src/a.jpg"), tree.path("dst.jpg"), ReplaceMode::NoReplace, Checksumming::Take);
     tree.write("dst.jpg", "picturX");
     fs.flush(tree.path());
     EXPECT_EQ(errorOf([&] { fs.verify(tree.path("dst.jpg"), result.checksum); }), err::DeviceIO);
@@ -83,9 +83,9 @@ TEST(PosixFileSystem, FailuresCarryTheirNumbers)
     PosixFileSystem fs;
     tree.write("a.jpg", "x");
     tree.makeFolder("taken");
-    EXPECT_EQ(errorOf([&] { fs.copyFile(tree.path("none.jpg"), tree.path("b.jpg"), ReplaceMode::Replace); }),
+    EXPECT_EQ(errorOf([&] { fs.copyFile(tree.path("none.jpg"), tree.path("b.jpg"), ReplaceMode::Replace, Checksumming::Take); }),
               err::FileNotFound);
-    EXPECT_EQ(errorOf([&] { fs.copyFile(tree.path("a.jpg"), tree.path("no/b.jpg"), ReplaceMode::Replace); }),
+    EXPECT_EQ(errorOf([&] { fs.copyFile(tree.path("a.jpg"), tree.path("no/b.jpg"), ReplaceMode::Replace, Checksumming::Take); }),
               err::PathNotFound);
     EXPECT_EQ(errorOf([&] { fs.makeFolder(tree.path("taken")); }), err::FileExists);
     EXPECT_EQ(errorOf([&] { fs.makeFolder(tree.path("no/new")); }), err::PathNotFound);

@@ -28,12 +28,13 @@ void FaultyFileSystem::makeFolder(const QString &path)
     real_.makeFolder(path);
 }
 
-CopyResult FaultyFileSystem::copyFile(const QString &source, const QString &target, ReplaceMode mode)
+CopyResult FaultyFileSystem::copyFile(const QString &source, const QString &target, ReplaceMode mode,
+                                      Checksumming checksumming)
 {
     count(Op::CopyFile, target);
     if (beforeCopy)
         beforeCopy(target);
-    return real_.copyFile(source, target, mode);
+    return real_.copyFile(source, target, mode, checksumming);
 }
 
 void FaultyFileSystem::flush(const QString &folder)

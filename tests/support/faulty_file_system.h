@@ -21,7 +21,8 @@ public:
 
     std::vector<FolderEntry> readFolder(const QString &folder) override;
     void makeFolder(const QString &path) override;
-    CopyResult copyFile(const QString &source, const QString &target, ReplaceMode mode) override;
+    CopyResult copyFile(const QString &source, const QString &target, ReplaceMode mode,
+                        Checksumming checksumming) override;
     void flush(const QString &folder) override;
     void verify(const QString &path, const Checksum &expected) override;
     void deleteFile(const QString &path) override;
