@@ -50,21 +50,27 @@ run_case "copy and delete (verified), reference cp+sync+rm" \
   'cp "$work/src"/* "$work/dst"/ && sync && rm "$work/src"/*'
 rm -rf "$work/card8" "$work/src"
 
-for count in 10000 20000; do
-  echo "== $count files of 16 KiB, renaming mode, into a folder holding $count numbered files"
-  make_files "$work/card$count" "$count" 16
+echo "== 10000 files of 16 KiB, renaming mode, into a folder holding 10000 numbered files"
+make_files "$work/card10000" 10000 16
+make_files "$work/card20000" 20000 16
+for count in 10000; do
   run_case "rename $count, reference cp+sync" \
-    'rm -rf "$work/dst"; make_numbered "$work/dst" '"$count" \
+    'rm -rf "$work/dst"; make_numbered "$work/dst" 10000' \
     '"$transfer" --rename --pattern "#####" "$work/card'"$count"'" "$work/dst"' \
     'cp "$work/card'"$count"'"/* "$work/dst"/ && sync'
 done
 
-echo "== scaling and memory"
+echo "== scaling and memory: 10000 and 20000 files into a folder holding 10000 numbered files (median of 3)"
 for count in 10000 20000; do
-  rm -rf "$work/dst"; make_numbered "$work/dst" "$count"; sync
-  t0=$(now)
-  peak=$(/usr/bin/time -f '%M' "$transfer" --rename --pattern "#####" "$work/card$count" "$work/dst" 2>&1 >/dev/null | tail -1)
-  seconds=$(elapsed "$t0")
+  times=() peak=0
+  for ((r = 0; r < 3; r++)); do
+    rm -rf "$work/dst"; make_numbered "$work/dst" 10000; sync
+    t0=$(now)
+    kib=$(/usr/bin/time -f '%M' "$transfer" --rename --pattern "#####" "$work/card$count" "$work/dst" 2>&1 >/dev/null | tail -1)
+    times+=("$(elapsed "$t0")")
+    (( kib > peak )) && peak=$kib
+  done
+  seconds=$(printf '%s\n' "${times[@]}" | median)
   printf '%d files: %.3fs, peak memory %d KiB\n' "$count" "$seconds" "$peak"
   eval "time_$count=$seconds"
 done
