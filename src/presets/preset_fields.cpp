@@ -1,0 +1,82 @@
+#include "preset_fields.h"
+
+#include <QRegularExpression>
+
+#include <array>
+
+namespace pakuro {
+namespace {
+
+// One place for the order of the fields, for both const and mutable settings.
+template <class Settings>
+auto &textOf(Settings &settings, int field)
+{
+    const std::array texts{&settings.sourceFolder, &settings.destinationFolder, &settings.newFolderName,
+                           &settings.namePattern};
+    return *texts.at(field - 1);
+}
+
+template <class Settings>
+auto &flagOf(Settings &settings, int field)
+{
+    const std::array flags{&settings.deleteAfterTransfer, &settings.autoCreateFolder, &settings.overwriteFiles,
+                           &settings.autoRename,          &settings.upperCaseNames,   &settings.preview};
+    return *flags.at(field - kTextFields - 1);
+}
+
+} // namespace
+
+QString &textField(TransferSettings &settings, int field) { return textOf(settings, field); }
+const QString &textField(const TransferSettings &settings, int field) { return textOf(settings, field); }
+CheckState &flagField(TransferSettings &settings, int field) { return flagOf(settings, field); }
+CheckState flagField(const TransferSettings &settings, int field) { return flagOf(settings, field); }
+
+PlatformError fieldError(int number, const QString &path, int field)
+{
+    return PlatformError(number, path, QStringLiteral("%1 番目の項目").arg(field));
+}
+
+qint16 integerValue(const QString &text, const QString &path, int field)
+{
+    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?([0-9]+)$"));
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0;
+    const QRegularExpressionMatch match = wholeNumber.match(trimmed);
+    if (!match.hasMatch())
+        throw fieldError(err::InvalidPropertyValue, path, field);
+
+    // Digits are accumulated with a cap, so that any length of digits ends
+    // in an overflow rather than a wrapped value.
+    qint32 magnitude = 0;
+    for (QChar digit : match.capturedView(1)) {
+        magnitude = magnitude * 10 + digit.digitValue();
+        if (magnitude > 32768)
+            throw fieldError(err::Overflow, path, field);
+    }
+    const qint32 value = trimmed.startsWith(QLatin1Char('-')) ? -magnitude : magnitude;
+    if (value > 32767)
+        throw fieldError(err::Overflow, path, field);
+    return qint16(value);
+}
+
+CheckState checkStateValue(const QString &text, const QString &path, int field)
+{
+    const qint16 value = integerValue(text, path, field);
+    if (value < 0 || value > 2)
+        throw fieldError(err::InvalidPropertyValue, path, field);
+    return value;
+}
+
+void applyFields(TransferSettings &settings, const QStringList &fields, const QString &path)
+{
+    for (int field = 1; field <= fields.size() && field <= kRecordFields; ++field) {
+        const QString &value = fields[field - 1];
+        if (isTextField(field))
+            textField(settings, field) = value;
+        else
+            flagField(settings, field) = checkStateValue(value, path, field);
+    }
+}
+
+} // namespace pakuro

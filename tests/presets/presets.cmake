@@ -1,0 +1,2 @@
+pakuro_gtest(preset_format_tests tst_preset_format.cpp)
+target_link_libraries(preset_format_tests PRIVATE pakuro_presets)
