@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace pakuro {
+
+// A silent clip read from an AVI file, every frame decoded in advance
+// (the clips a progress window plays are a few kilobytes).
+struct AviClip {
+    QSize size;
+    int frameIntervalMs = 0; // how long each frame stays up, 10 ms to 10 s
+    std::vector<QImage> frames;
+};
+
+// Reads the first video stream of an AVI file: uncompressed 8-bit
+// (paletted) or 24-bit frames, or RLE8 frames. Frames are decoded in order
+// up to the first one that is cut short or not complete in the data, so a
+// truncated file plays the frames it still holds. Nothing is thrown and
+// nothing is shown: the result is empty for anything else, including
+// files that are not AVI at all, a header that is cut short, another
+// compression, a frame larger than 4096 × 4096 pixels, or no frame at
+// all. Decoding stops once the frames take 64 MiB.
+std::optional<AviClip> readAviClip(QByteArrayView data);
+
+// readAviClip on the contents of a file; empty when the file cannot be read
+// or is larger than 64 MiB.
+std::optional<AviClip> loadAviClip(const QString &path);
+
+} // namespace pakuro
