@@ -1,0 +1,102 @@
+#include "file_list_box.h"
+
+#include "folder_listing.h"
+
+#include <QItemSelectionModel>
+#include <QStringListModel>
+
+namespace pakuro {
+
+FileListBox::FileListBox(FileSystem &fs, QAbstractItemView::SelectionMode mode, QWidget *parent)
+    : QListView(parent), fs_(fs), model_(new QStringListModel(this))
+{
+    setModel(model_);
+    setSelectionMode(mode);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every row has the same height; this keeps a folder of thousands of
+    // files quick to lay out.
+    setUniformItemSizes(true);
+}
+
+void FileListBox::setFolder(const QString &folder)
+{
+    replaceEntries(folder, listFiles(fs_, folder));
+}
+
+void FileListBox::refresh()
+{
+    replaceEntries(folder_, listFiles(fs_, folder_));
+}
+
+void FileListBox::replaceEntries(const QString &folder, QStringList names)
+{
+    folder_ = folder;
+    model_->setStringList(std::move(names));
+}
+
+int FileListBox::count() const
+{
+    return model_->rowCount();
+}
+
+QString FileListBox::name(int index) const
+{
+    return model_->data(model_->index(index), Qt::DisplayRole).toString();
+}
+
+int FileListBox::currentRow() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void FileListBox::setCurrentRow(int index)
+{
+    selectionModel()->setCurrentIndex(model_->index(index), QItemSelectionModel::NoUpdate);
+}
+
+QString FileListBox::currentName() const
+{
+    return name(currentRow());
+}
+
+bool FileListBox::isSelected(int index) const
+{
+    return selectionModel()->isSelected(model_->index(index));
+}
+
+void FileListBox::setSelected(int index, bool selected)
+{
+    selectionModel()->select(model_->index(index),
+                             selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+std::vector<bool> FileListBox::selectedFlags() const
+{
+    // Walk the selection's ranges instead of asking entry by entry, which
+    // would search the ranges once per entry.
+    std::vector<bool> flags(size_t(count()), false);
+    for (const QItemSelectionRange &range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            flags[size_t(row)] = true;
+    }
+    return flags;
+}
+
+void FileListBox::selectEveryEntry()
+{
+    if (count() == 0)
+        return;
+    // One range for all entries: selecting them one by one would merge
+    // thousands of ranges.
+    const QItemSelection all(model_->index(0), model_->index(count() - 1));
+    selectionModel()->select(all, QItemSelectionModel::Select);
+}
+
+void FileListBox::mousePressEvent(QMouseEvent *event)
+{
+    QListView::mousePressEvent(event);
+    emit mouseButtonDown();
+}
+
+} // namespace pakuro

@@ -1,0 +1,5 @@
+# The main window: controls, menus and reactions; the file lists and
+# folder choosing; previews.
+pakuro_qtest(tst_form1 tst_form1.cpp)
+target_compile_definitions(tst_form1 PRIVATE PAKURO_BUILD_DIR="${CMAKE_BINARY_DIR}")
+pakuro_qtest(tst_form1_lists tst_form1_lists.cpp)

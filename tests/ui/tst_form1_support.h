@@ -1,0 +1,77 @@
+#pragma once
+
+// Helpers shared by the main window's tests.
+
+#include "file_list_box.h"
+#include "prompts.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QList>
+#include <QStringList>
+#include <QTest>
+
+// Records the message boxes instead of showing them.
+class RecordingPrompts : public pakuro::Prompts {
+public:
+    RecordingPrompts() { pakuro::setPrompts(this); }
+    ~RecordingPrompts() override { pakuro::setPrompts(nullptr); }
+
+    void inform(QWidget *, const QString &text) override { informed << text; }
+    void warn(QWidget *, const QString &text) override { warned << text; }
+    bool retryOrCancel(QWidget *, const QString &text) override
+    {
+        asked << text;
+        return false;
+    }
+
+    QStringList informed, warned, asked;
+};
+
+inline QStringList namesOf(const pakuro::FileListBox *list)
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->name(i);
+    return names;
+}
+
+inline QList<int> selectedRows(const pakuro::FileListBox *list)
+{
+    QList<int> rows;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->isSelected(i))
+            rows << i;
+    }
+    return rows;
+}
+
+// A mouse press and release on an entry, as the user makes it.
+inline void clickEntry(pakuro::FileListBox *list, int row, Qt::KeyboardModifiers modifiers = {})
+{
+    const QPoint where = list->visualRect(list->model()->index(row, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, where);
+}
+
+// A picture of two halves, red on the left and blue on the right, so that
+// a test can tell its orientation.
+inline QImage twoColourPicture(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    for (int y = 0; y < height; ++y) {
+        for (int x = width / 2; x < width; ++x)
+            picture.setPixel(x, y, qRgb(0, 0, 255));
+    }
+    return picture;
+}
+
+// Encodes picture in format ("PNG", "JPG", "BMP").
+inline QByteArray encoded(const QImage &picture, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes;
+}
