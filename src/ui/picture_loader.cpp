@@ -30,12 +30,9 @@ QImage loadPicture(const QString &path, const QSize &frame)
         return {};
     reader.setAutoTransform(true);
     reader.setScaledSize(decodeSize(reader, frame));
-    QImage picture = reader.read();
     // Formats that cannot scale while decoding are scaled by the reader
-    // afterwards; either way the result should already fit the frame.
-    if (picture.isNull() || picture.size() == frame)
-        return picture;
-    return picture.scaled(frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // once decoded.
+    return reader.read();
 }
 
 } // namespace pakuro

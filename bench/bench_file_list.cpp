@@ -1,0 +1,78 @@
+// Times pointing File1 at a folder of 10,000 files (list, refresh, select
+// every entry, then let the window lay out and paint the list) against the
+// same listing done in-process by QDir::entryList: files only, no hidden
+// ones, sorted without regard to case. Prints the ratio; the goal is at
+// most 3.
+
+#include "bench_common.h"
+#include "file_list_box.h"
+#include "form1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kFiles = 10000;
+constexpr int kRounds = 9;
+
+// Camera-like names with a few mixed-case and Japanese ones among them.
+QString nameOf(int i)
+{
+    if (i % 10 == 0)
+        return QStringLiteral("写真_%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
+    if (i % 10 == 1)
+        return QStringLiteral("img_%1.Jpg").arg(i, 5, 10, QLatin1Char('0'));
+    return QStringLiteral("DSC%1.JPG").arg(i, 5, 10, QLatin1Char('0'));
+}
+
+bool fill(const QString &folder)
+{
+    for (int i = 0; i < kFiles; ++i) {
+        QFile file(folder + QLatin1Char('/') + nameOf(i));
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+    }
+    return QDir(folder).mkdir(QStringLiteral("sub")) && QFile(folder + QStringLiteral("/.hidden")).open(QIODevice::WriteOnly);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!dir.isValid() || !fill(dir.path())) {
+        std::fprintf(stderr, "cannot lay out %d files\n", kFiles);
+        return 1;
+    }
+
+    pakuro::Form1 form;
+    form.show();
+    QCoreApplication::processEvents();
+    qsizetype listed = 0;
+    const Medians times = alternate(
+        kRounds,
+        [&] { listed = QDir(dir.path()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase).size(); },
+        [&] {
+            form.pointSourceList(dir.path());
+            QCoreApplication::processEvents();
+        });
+
+    if (listed != kFiles || form.File1->count() != kFiles || form.sourceEntries().back().selected != true) {
+        std::fprintf(stderr, "listings disagree: %lld and %d\n", qlonglong(listed), form.File1->count());
+        return 1;
+    }
+    const double ratio = times.measured / times.reference;
+    std::printf("File1 pointed at %d files, refreshed, every entry selected: %.1f ms (median of %d)\n", kFiles,
+                times.measured, kRounds);
+    std::printf("QDir::entryList of the same folder, in-process:         %.1f ms\n", times.reference);
+    std::printf("ratio %.2f (goal: at most 3) %s\n", ratio, ratio <= 3 ? "met" : "NOT MET");
+    return 0;
+}
