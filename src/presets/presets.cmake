@@ -5,4 +5,7 @@ target_sources(pakuro_presets PRIVATE
     preset_record.cpp
     preset_reader.cpp
     slot_file_io.cpp
+    window_fields.cpp
+    startup_load.cpp
+    slot_flows.cpp
 )

@@ -1,2 +1,5 @@
 pakuro_gtest(preset_format_tests tst_preset_format.cpp)
 target_link_libraries(preset_format_tests PRIVATE pakuro_presets)
+
+pakuro_gtest(preset_flow_tests tst_preset_flows.cpp fake_preset_window.cpp)
+target_link_libraries(preset_flow_tests PRIVATE pakuro_presets)

@@ -4,6 +4,7 @@
 #include "preset_fields.h"
 #include "preset_reader.h"
 #include "preset_record.h"
+#include "preset_samples.h"
 #include "slot_file_io.h"
 #include "slot_files.h"
 #include "temp_tree.h"
@@ -29,24 +30,11 @@ const char *readerName(PresetReader reader)
     return "?";
 }
 
-TransferSettings settings(QString source, QString destination, QString folder, QString pattern,
-                          std::array<CheckState, 6> flags)
-{
-    TransferSettings s;
-    s.sourceFolder = std::move(source);
-    s.destinationFolder = std::move(destination);
-    s.newFolderName = std::move(folder);
-    s.namePattern = std::move(pattern);
-    for (int field = 5; field <= 10; ++field)
-        flagField(s, field) = flags[field - 5];
-    return s;
-}
-
 // The example record: source A:\, destination D:\photo\, folder trip,
 // pattern img###, flags 0, 1, 0, 1, 0, 1.
 TransferSettings example()
 {
-    return settings("A:\\", "D:\\photo\\", "trip", "img###", {0, 1, 0, 1, 0, 1});
+    return presetOf("A:\\", "D:\\photo\\", "trip", "img###", {0, 1, 0, 1, 0, 1});
 }
 
 QByteArray cp932(const char *hex)
@@ -85,17 +73,17 @@ TEST(PresetRecord, ReadsBackThroughEveryReader)
     };
     const Row rows[] = {
         {"the example", example(), {}},
-        {"empty texts", settings("", "", "", "", {0, 0, 0, 0, 0, 0}), {}},
-        {"grayed flags", settings("/a", "/b", "", "#", {2, 2, 2, 2, 2, 2}), {}},
-        {"Japanese names in UTF-8", settings("/media/カード/", "/home/写真/ソフト表/", "旅行①～", "写###", {1, 0, 1, 1, 0, 0}), {}},
-        {"a folder text of two lines", settings("/a\r\nb", "/c", "d,e", " ###", {0, 0, 1, 0, 0, 0}), {}},
+        {"empty texts", presetOf("", "", "", "", {0, 0, 0, 0, 0, 0}), {}},
+        {"grayed flags", presetOf("/a", "/b", "", "#", {2, 2, 2, 2, 2, 2}), {}},
+        {"Japanese names in UTF-8", presetOf("/media/カード/", "/home/写真/ソフト表/", "旅行①～", "写###", {1, 0, 1, 1, 0, 0}), {}},
+        {"a folder text of two lines", presetOf("/a\r\nb", "/c", "d,e", " ###", {0, 0, 1, 0, 0, 0}), {}},
         {"Japanese names in code page 932",
-         settings("D:\\写真\\ソフト表\\", "E:\\保存\\", "旅行①～", "img###", {1, 0, 1, 0, 2, 1}),
+         presetOf("D:\\写真\\ソフト表\\", "E:\\保存\\", "旅行①～", "img###", {1, 0, 1, 0, 2, 1}),
          "\"D:\\" + cp932("8eca905e") + "\\" + cp932("835c83748367955c") + "\\\",\"E:\\" + cp932("95db91b6") +
              "\\\",\"" + cp932("97b78d7387408160") + "\",\"img###\",1,0,1,0,2,1\r\n"},
         {"a byte-order mark, spaces and LF line end", example(),
          "\xEF\xBB\xBF \"A:\\\", \"D:\\photo\\\",  \"trip\" ,\"img###\", 0 ,1,0, 1,0,1\n"},
-        {"unquoted texts", settings("A:", "D:photo", "trip", "img###", {0, 1, 0, 1, 0, 1}),
+        {"unquoted texts", presetOf("A:", "D:photo", "trip", "img###", {0, 1, 0, 1, 0, 1}),
          "A:,D:photo,trip,img###,0,1,0,1,0,1\r\n"},
     };
     for (const Row &row : rows) {
