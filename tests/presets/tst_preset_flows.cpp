@@ -2,6 +2,7 @@
 // each stops, and what the Retry/Cancel prompt does.
 
 #include "fake_preset_window.h"
+#include "platform_error.h"
 #include "preset_flows.h"
 #include "preset_record.h"
 #include "preset_samples.h"
