@@ -2,5 +2,6 @@
 # folder choosing; previews.
 pakuro_qtest(tst_form1 tst_form1.cpp)
 target_compile_definitions(tst_form1 PRIVATE PAKURO_BUILD_DIR="${CMAKE_BINARY_DIR}")
+pakuro_qtest(tst_form1_reactions tst_form1_reactions.cpp)
 pakuro_qtest(tst_form1_lists tst_form1_lists.cpp)
 pakuro_qtest(tst_form1_preview tst_form1_preview.cpp)

@@ -239,7 +239,8 @@ void TestForm1Lists::choosingAFolder()
 
     RecordingPrompts prompts;
     Form1 form;
-    ScriptedBrowser browser{full(browserAnswer)};
+    ScriptedBrowser browser;
+    browser.answer = full(browserAnswer);
     form.browse = browser.function();
     form.pointSourceList(tree.path(QStringLiteral("disk")));
     form.pointDestinationList(tree.path(QStringLiteral("disk")));

@@ -218,10 +218,7 @@ void TestForm1Preview::switchingPreviewOffClearsBothFrames()
     Form1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.Text1->setPlainText(tree.path());
-    form.Text2->setPlainText(tree.path());
-    form.pointSourceList(tree.path());
-    form.pointDestinationList(tree.path());
+    typeFolders(form, tree.path(), tree.path());
 
     const auto showBoth = [&] {
         clickEntry(form.File1, 0);

@@ -3,11 +3,13 @@
 // Helpers shared by the main window's tests.
 
 #include "file_list_box.h"
+#include "form1.h"
 #include "prompts.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QList>
+#include <QPlainTextEdit>
 #include <QStringList>
 #include <QTest>
 
@@ -44,6 +46,22 @@ inline QList<int> selectedRows(const pakuro::FileListBox *list)
             rows << i;
     }
     return rows;
+}
+
+inline void showActive(QWidget &window)
+{
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+// Types the two folders into their boxes and points the lists at them.
+inline void typeFolders(pakuro::Form1 &form, const QString &source, const QString &destination)
+{
+    form.Text1->setPlainText(source);
+    form.Text2->setPlainText(destination);
+    form.pointSourceList(source);
+    form.pointDestinationList(destination);
 }
 
 // A mouse press and release on an entry, as the user makes it.
