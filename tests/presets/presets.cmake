@@ -9,3 +9,9 @@ target_link_libraries(preset_flow_tests PRIVATE pakuro_presets)
 pakuro_gtest(preset_disk_tests tst_preset_disk.cpp fake_preset_window.cpp ${CMAKE_CURRENT_SOURCE_DIR}/../engine/mounts.cpp)
 target_include_directories(preset_disk_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/../engine)
 target_link_libraries(preset_disk_tests PRIVATE pakuro_presets)
+
+# pakuro-transfer run from a preset, as a user runs it.
+pakuro_gtest(transfer_preset_tests tst_transfer_presets.cpp)
+target_link_libraries(transfer_preset_tests PRIVATE pakuro_presets)
+target_compile_definitions(transfer_preset_tests PRIVATE PAKURO_TRANSFER="$<TARGET_FILE:pakuro-transfer>")
+add_dependencies(transfer_preset_tests pakuro-transfer)
