@@ -2,6 +2,7 @@
 
 #include "file_list_box.h"
 #include "gothic_font.h"
+#include "pakuro_version.h"
 #include "picture_box.h"
 #include "posix_file_system.h"
 #include "program_icon.h"
@@ -66,7 +67,10 @@ Form1::Form1(FileSystem *fs, QWidget *parent)
       ownFileSystem_(fs ? nullptr : std::make_unique<PosixFileSystem>()),
       fs_(fs ? *fs : *ownFileSystem_)
 {
-    setWindowTitle(QStringLiteral("Pakuro Ver2.1"));
+    setWindowTitle(QStringLiteral("%1 Ver%2.%3")
+                       .arg(QLatin1String(kApplicationTitle))
+                       .arg(kVersionMajor)
+                       .arg(kVersionMinor));
     setWindowIcon(programIcon());
     setFont(gothicFont()); // the controls without a font of their own use it
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
