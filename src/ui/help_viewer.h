@@ -1,0 +1,65 @@
+#pragma once
+
+#include "help_book.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QTabWidget;
+class QTextBrowser;
+class QTreeWidget;
+class QUrl;
+
+namespace pakuro {
+
+// The program's help window: on the left a tab with the contents (the help
+// file's sections as a tree) and a tab with the keyword index (a box to
+// type a keyword into and the sorted list); on the right the text of the
+// section chosen in either. Links of the form "#id" in the text lead to
+// that section; other links are not followed.
+//
+// A parentless top-level window that deletes itself when closed. When the
+// help file is missing or unreadable, the text side says so in Japanese,
+// with the error number and the path, and both lists stay empty.
+class HelpViewer : public QWidget {
+    Q_OBJECT
+public:
+    HelpViewer();
+
+    // Reads the help file afresh and shows its first section.
+    void load(const QString &path);
+
+private:
+    QWidget *createContents();
+    QWidget *createIndex();
+    void createText();
+    void fillContents();
+    void fillIndex();
+    void showSection(const QString &id);
+    void showFailure(const QString &headline, const QString &details);
+    void selectKeyword(const QString &typed);
+    void followLink(const QUrl &link);
+
+    HelpBook book_;
+    QTabWidget *tabs_ = nullptr;
+    QTreeWidget *contents_ = nullptr;
+    QLineEdit *indexFilter_ = nullptr;
+    QListWidget *index_ = nullptr;
+    QTextBrowser *text_ = nullptr;
+};
+
+// The path of the help file beside the program.
+QString helpFilePath();
+
+// The "ヘルプ" menu item: shows the help viewer on helpFilePath().
+void showProgramHelp();
+
+// Shows the one help viewer on path, creating it when none is open, and
+// returns it. An open viewer reads the file again and comes to the front.
+HelpViewer *showHelpFile(const QString &path);
+
+} // namespace pakuro

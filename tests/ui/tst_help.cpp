@@ -1,0 +1,276 @@
+#include "help_book.h"
+#include "help_viewer.h"
+#include "temp_tree.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace pakuro;
+
+namespace {
+
+const QByteArray kSmallHelp = R"(<html><head><title>テストのヘルプ</title></head><body>
+<section id="start" data-keywords="りんご,共通">
+  <h1>はじめに</h1><p>最初の本文。<a href="#child">子の節へ</a> <a href="mailto:help@example.com">外へ</a></p>
+  <section id="child" data-keywords="ばなな,共通"><h2>子の節</h2><p>子の本文。</p></section>
+</section>
+<section id="end" data-keywords="Cherry"><h1>最後の節</h1><p>最後の本文。</p></section>
+</body></html>
+)";
+
+QList<HelpViewer *> openViewers()
+{
+    QList<HelpViewer *> viewers;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *viewer = qobject_cast<HelpViewer *>(window))
+            viewers.append(viewer);
+    }
+    return viewers;
+}
+
+// The pieces of a viewer as a user sees them.
+struct ViewerParts {
+    explicit ViewerParts(QWidget *viewer)
+        : contents(viewer->findChild<QTreeWidget *>(QStringLiteral("contents"))),
+          indexFilter(viewer->findChild<QLineEdit *>(QStringLiteral("indexFilter"))),
+          index(viewer->findChild<QListWidget *>(QStringLiteral("index"))),
+          text(viewer->findChild<QTextBrowser *>(QStringLiteral("text")))
+    {
+    }
+    // The heading at the top of the page shown.
+    QString pageTitle() const { return text->document()->firstBlock().text().trimmed(); }
+    // Japanese arrives from the input method as committed text.
+    void type(const QString &typed) const
+    {
+        QInputMethodEvent input;
+        input.setCommitString(typed);
+        QApplication::sendEvent(indexFilter, &input);
+    }
+    QStringList contentsTitles() const
+    {
+        QStringList titles;
+        for (QTreeWidgetItemIterator it(contents); *it; ++it)
+            titles << (*it)->text(0);
+        return titles;
+    }
+
+    QTreeWidget *contents;
+    QLineEdit *indexFilter;
+    QListWidget *index;
+    QTextBrowser *text;
+};
+
+} // namespace
+
+class tst_help : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void contentsLeadToSections();
+    void indexLeadsToSections_data();
+    void indexLeadsToSections();
+    void linksLeadToSections();
+    void unreadableHelp_data();
+    void unreadableHelp();
+    void oneViewerReadsTheFileAgain();
+    void shippedHelpOpensFromTheProgramFolder();
+    void shippedHelpCoversTheProgram_data();
+    void shippedHelpCoversTheProgram();
+    void shippedHelpLinksAndKeywordsLeadSomewhere();
+
+private:
+    HelpViewer *openSmallHelp();
+    std::unique_ptr<TempTree> tree_;
+};
+
+void tst_help::init()
+{
+    tree_ = std::make_unique<TempTree>();
+}
+
+void tst_help::cleanup()
+{
+    for (HelpViewer *viewer : openViewers())
+        delete viewer;
+}
+
+HelpViewer *tst_help::openSmallHelp()
+{
+    tree_->write(QStringLiteral("Pakuro.hlp"), kSmallHelp);
+    return showHelpFile(tree_->path(QStringLiteral("Pakuro.hlp")));
+}
+
+void tst_help::contentsLeadToSections()
+{
+    HelpViewer *viewer = openSmallHelp();
+    ViewerParts parts(viewer);
+    QVERIFY(viewer->isVisible());
+    QVERIFY(viewer->isWindow());
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("テストのヘルプ"));
+    QCOMPARE(parts.contents->topLevelItemCount(), 2);
+    QCOMPARE(parts.contents->topLevelItem(0)->child(0)->text(0), QStringLiteral("子の節"));
+    QCOMPARE(parts.pageTitle(), QStringLiteral("はじめに")); // opens on the first section
+
+    for (QTreeWidgetItemIterator it(parts.contents); *it; ++it) {
+        parts.contents->setCurrentItem(*it);
+        QCOMPARE(parts.pageTitle(), (*it)->text(0));
+    }
+    // A chapter's page holds its sub-sections.
+    parts.contents->setCurrentItem(parts.contents->topLevelItem(0));
+    QVERIFY(parts.text->toPlainText().contains(QStringLiteral("子の本文。")));
+}
+
+void tst_help::indexLeadsToSections_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("start of a keyword") << "りん" << "りんご" << "はじめに";
+    QTest::newRow("case disregarded") << "CHE" << "Cherry" << "最後の節";
+    QTest::newRow("nested section") << "ばなな" << "ばなな" << "子の節";
+    QTest::newRow("shared keyword, first section") << "共通" << "共通（はじめに）" << "はじめに";
+}
+
+void tst_help::indexLeadsToSections()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, line);
+    QFETCH(QString, page);
+    ViewerParts parts(openSmallHelp());
+    QCOMPARE(parts.index->count(), 5);
+    parts.type(typed);
+    QVERIFY(parts.index->currentItem());
+    QCOMPARE(parts.index->currentItem()->text(), line);
+    QCOMPARE(parts.pageTitle(), page);
+    // The contents follow the page shown.
+    QCOMPARE(parts.contents->currentItem()->text(0), page);
+}
+
+void tst_help::linksLeadToSections()
+{
+    ViewerParts parts(openSmallHelp());
+    emit parts.text->anchorClicked(QUrl(QStringLiteral("#child")));
+    QCOMPARE(parts.pageTitle(), QStringLiteral("子の節"));
+    // Links out of the help are not followed, and the page stays.
+    emit parts.text->anchorClicked(QUrl(QStringLiteral("mailto:help@example.com")));
+    emit parts.text->anchorClicked(QUrl(QStringLiteral("#no-such-section")));
+    QCOMPARE(parts.pageTitle(), QStringLiteral("子の節"));
+}
+
+void tst_help::unreadableHelp_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("headline");
+    QTest::addColumn<QString>("errorNumber");
+    QTest::newRow("missing") << "none" << "ヘルプ ファイルが見つかりません。" << "(エラー 53)";
+    QTest::newRow("a folder of that name") << "folder" << "ヘルプ ファイルを読み込めません。" << "(エラー 75)";
+    QTest::newRow("not XHTML") << "html" << "ヘルプ ファイルを読み込めません。" << "(エラー 75)";
+}
+
+void tst_help::unreadableHelp()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, headline);
+    QFETCH(QString, errorNumber);
+    const QString name = QStringLiteral("ヘルプ/Pakuro.hlp");
+    tree_->makeFolder(QStringLiteral("ヘルプ"));
+    if (setup == QLatin1String("folder"))
+        tree_->makeFolder(name);
+    else if (setup == QLatin1String("html"))
+        tree_->write(name, "<html><body><section id=\"a\"><h1>A</h1><p>one<br>two</p></section></body></html>");
+
+    HelpViewer *viewer = showHelpFile(tree_->path(name));
+    ViewerParts parts(viewer);
+    QVERIFY(viewer->isVisible());
+    const QString shown = parts.text->toPlainText();
+    QVERIFY2(shown.startsWith(headline), qPrintable(shown));
+    QVERIFY2(shown.contains(errorNumber), qPrintable(shown));
+    QVERIFY2(shown.contains(tree_->path(name)), qPrintable(shown));
+    QCOMPARE(parts.contents->topLevelItemCount(), 0);
+    QCOMPARE(parts.index->count(), 0);
+}
+
+void tst_help::oneViewerReadsTheFileAgain()
+{
+    const QString path = tree_->path(QStringLiteral("Pakuro.hlp"));
+    QPointer<HelpViewer> viewer = showHelpFile(path);
+    QVERIFY(ViewerParts(viewer).text->toPlainText().startsWith(QStringLiteral("ヘルプ ファイルが見つかりません。")));
+
+    tree_->write(QStringLiteral("Pakuro.hlp"), kSmallHelp);
+    QCOMPARE(showHelpFile(path), viewer.data());
+    QCOMPARE(openViewers().size(), 1);
+    ViewerParts parts(viewer);
+    QCOMPARE(parts.pageTitle(), QStringLiteral("はじめに"));
+    QCOMPARE(parts.contents->topLevelItemCount(), 2);
+
+    // Closed, it is gone; the next call opens a new one.
+    viewer->close();
+    QTRY_VERIFY(viewer.isNull());
+    QVERIFY(showHelpFile(path));
+    QCOMPARE(openViewers().size(), 1);
+}
+
+void tst_help::shippedHelpOpensFromTheProgramFolder()
+{
+    showProgramHelp();
+    QCOMPARE(openViewers().size(), 1);
+    ViewerParts parts(openViewers().first());
+    QVERIFY2(parts.contents->topLevelItemCount() > 0, qPrintable(parts.text->toPlainText()));
+    QCOMPARE(helpFilePath(), QCoreApplication::applicationDirPath() + QStringLiteral("/Pakuro.hlp"));
+    QCOMPARE(openViewers().first()->windowTitle(), QStringLiteral("Pakuro ヘルプ"));
+}
+
+void tst_help::shippedHelpCoversTheProgram_data()
+{
+    // What the help must explain, each found through the keyword index.
+    QTest::addColumn<QString>("keyword");
+    for (const char *keyword :
+         {"Pakuroとは", "読み込み先", "書き込み先", "ファイル一覧", "プレビュー", "転送後、ファイルを削除する。",
+          "フォルダﾞを自動作成する。", "ファイルを上書きする。", "ファイル名を自動変更する。",
+          "ファイル名を大文字にする。", "作成ﾌｫﾙﾀﾞ", "更新(R)", "保存(C)", "開始(S)", "終了(Q)", "設定１",
+          "連番の名前", "フォルダの自動作成", "ディスクがセットされていません。", "エラーが起きたとき",
+          "ﾊﾞｰｼﾞｮﾝ"})
+        QTest::newRow(keyword) << QString::fromUtf8(keyword);
+}
+
+void tst_help::shippedHelpCoversTheProgram()
+{
+    QFETCH(QString, keyword);
+    showProgramHelp();
+    ViewerParts parts(openViewers().first());
+    parts.type(keyword);
+    QVERIFY(parts.index->currentItem());
+    QVERIFY2(parts.index->currentItem()->text().startsWith(keyword), qPrintable(parts.index->currentItem()->text()));
+    QVERIFY(parts.contentsTitles().contains(parts.pageTitle()));
+}
+
+void tst_help::shippedHelpLinksAndKeywordsLeadSomewhere()
+{
+    const HelpBook book = readHelpBook(helpFilePath());
+    static const QRegularExpression link(QStringLiteral("href=\"#([^\"]*)\""));
+    for (const HelpSection &section : book.sections) {
+        for (const QRegularExpressionMatch &match : link.globalMatch(section.html))
+            QVERIFY2(book.section(match.captured(1)),
+                     qPrintable(section.id + QStringLiteral(" links to a missing #") + match.captured(1)));
+    }
+
+    showProgramHelp();
+    ViewerParts parts(openViewers().first());
+    QVERIFY(parts.index->count() > 0);
+    for (int row = 0; row < parts.index->count(); ++row) {
+        parts.index->setCurrentRow(row);
+        QVERIFY2(parts.contentsTitles().contains(parts.pageTitle()), qPrintable(parts.index->item(row)->text()));
+    }
+}
+
+QTEST_MAIN(tst_help)
+#include "tst_help.moc"
