@@ -28,13 +28,25 @@ void fillDisk(const QString &folder)
     }
 }
 
-// A window showing other settings than the old record, on slot 1.
-FakePresetWindow windowWithNewSettings()
+// Saves other settings than the old record into slot 1 and expects the
+// save to fail with number, naming the slot file, leaving the old record
+// and no other file than those listed in entries.
+void expectSaveFailsKeepingTheOldSlot(const TempTree &tree, int number, const QStringList &entries)
 {
     FakePresetWindow window;
     window.texts = {"/media/カード", "/home/写真", "旅行", "img###"};
     window.checks = {1, 1, 0, 1, 0, 1};
-    return window;
+    const QString program = tree.path("program");
+    try {
+        saveSlot(window, program);
+        ADD_FAILURE() << "the save reported success";
+    } catch (const PlatformError &failure) {
+        EXPECT_EQ(failure.number(), number);
+        EXPECT_TRUE(failure.message().contains(program + "/vemli1.ini"));
+    }
+    EXPECT_EQ(tree.read("program/vemli1.ini"), kOldRecord);
+    EXPECT_EQ(tree.entries("program"), entries);
+    EXPECT_EQ(window.log, QStringList()); // no beep
 }
 
 } // namespace
@@ -42,44 +54,23 @@ FakePresetWindow windowWithNewSettings()
 TEST(PresetDisk, ASaveOntoAFullDiskKeepsTheOldSlot)
 {
     TempTree tree;
-    const QString program = tree.path("program");
-    TmpfsMount disk(program, "64k");
+    TmpfsMount disk(tree.path("program"), "64k");
     if (!disk.available())
         GTEST_SKIP() << disk.whyNot().toStdString();
     tree.write("program/vemli1.ini", kOldRecord);
-    fillDisk(program);
-    FakePresetWindow window = windowWithNewSettings();
+    fillDisk(tree.path("program"));
 
-    try {
-        saveSlot(window, program);
-        FAIL() << "the save reported success on a full disk";
-    } catch (const PlatformError &failure) {
-        EXPECT_EQ(failure.number(), err::DiskFull);
-        EXPECT_TRUE(failure.message().contains(program + "/vemli1.ini"));
-    }
-    EXPECT_EQ(tree.read("program/vemli1.ini"), kOldRecord);
-    EXPECT_EQ(tree.entries("program"), QStringList({"filler", "vemli1.ini"}));
-    EXPECT_EQ(window.log, QStringList());
+    expectSaveFailsKeepingTheOldSlot(tree, err::DiskFull, {"filler", "vemli1.ini"});
 }
 
 TEST(PresetDisk, ASaveIntoAReadOnlyFolderKeepsTheOldSlot)
 {
     TempTree tree;
-    const QString program = tree.path("program");
-    TmpfsMount disk(program, "64k");
+    TmpfsMount disk(tree.path("program"), "64k");
     if (!disk.available())
         GTEST_SKIP() << disk.whyNot().toStdString();
     tree.write("program/vemli1.ini", kOldRecord);
-    ASSERT_EQ(runCommand("mount", {"-o", "remount,ro", program}), 0);
-    FakePresetWindow window = windowWithNewSettings();
+    ASSERT_EQ(runCommand("mount", {"-o", "remount,ro", tree.path("program")}), 0);
 
-    try {
-        saveSlot(window, program);
-        FAIL() << "the save reported success in a read-only folder";
-    } catch (const PlatformError &failure) {
-        EXPECT_EQ(failure.number(), err::PermissionDenied);
-        EXPECT_TRUE(failure.message().contains(program + "/vemli1.ini"));
-    }
-    EXPECT_EQ(tree.read("program/vemli1.ini"), kOldRecord);
-    EXPECT_EQ(window.log, QStringList());
+    expectSaveFailsKeepingTheOldSlot(tree, err::PermissionDenied, {"vemli1.ini"});
 }
