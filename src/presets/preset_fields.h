@@ -28,9 +28,9 @@ CheckState flagField(const TransferSettings &settings, int field);
 PlatformError fieldError(int number, const QString &path, int field);
 
 // A field's text as a 16-bit number; an empty field counts as 0.
-// Throws 380 when the text is not a whole decimal number (the original
-// program's type mismatch, 13, which has no sentence of its own here) and
-// 6 when the number does not fit in 16 bits.
+// Throws 380 when the text is not a whole decimal number (a type mismatch,
+// which has no number of its own here: for a flag it is an invalid value)
+// and 6 when the number does not fit in 16 bits.
 qint16 integerValue(const QString &text, const QString &path, int field);
 
 // As integerValue, then 380 unless the number is a check state (0, 1, 2).
