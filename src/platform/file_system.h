@@ -54,7 +54,7 @@ public:
     // Every entry of a folder but "." and "..", hidden ones included, in no
     // particular order. A link counts as what it points to; a link to
     // nothing, a socket, a FIFO or a device is EntryKind::System.
-    // Fails with 76 (folder missing) or 68 (medium gone).
+    // Fails with 76 (folder missing, or empty text) or 68 (medium gone).
     virtual std::vector<FolderEntry> readFolder(const QString &folder) = 0;
 
     // Creates one folder; its parent must exist. Fails with 58 when the name is taken.

@@ -301,7 +301,10 @@ bool sameFile(const struct stat &a, const QByteArray &otherPath)
 
 std::vector<FolderEntry> PosixFileSystem::readFolder(const QString &folder)
 {
-    const QByteArray native = nativePath(folder.isEmpty() ? QStringLiteral(".") : folder);
+    // An empty folder text names no folder (it is not the current one).
+    if (folder.isEmpty())
+        throw PlatformError(err::PathNotFound, folder);
+    const QByteArray native = nativePath(folder);
     int dirFd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)

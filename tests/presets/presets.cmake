@@ -5,9 +5,8 @@ pakuro_gtest(preset_flow_tests tst_preset_flows.cpp fake_preset_window.cpp)
 target_link_libraries(preset_flow_tests PRIVATE pakuro_presets)
 
 # Saves onto a real full or read-only disk. Needs root to mount a tmpfs;
-# skips itself otherwise. The mount helpers are the engine tests' own.
-pakuro_gtest(preset_disk_tests tst_preset_disk.cpp fake_preset_window.cpp ${CMAKE_CURRENT_SOURCE_DIR}/../engine/mounts.cpp)
-target_include_directories(preset_disk_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/../engine)
+# skips itself otherwise.
+pakuro_gtest(preset_disk_tests tst_preset_disk.cpp fake_preset_window.cpp)
 target_link_libraries(preset_disk_tests PRIVATE pakuro_presets)
 
 # pakuro-transfer run from a preset, as a user runs it.
