@@ -7,3 +7,7 @@ pakuro_qtest(tst_dialog tst_dialog.cpp)
 target_link_libraries(tst_dialog PRIVATE pakuro_dialog_test_host)
 # The window plays the clip built beside the program.
 add_dependencies(tst_dialog pakuro_clip)
+
+pakuro_qtest(tst_animation tst_animation.cpp)
+target_link_libraries(tst_animation PRIVATE pakuro_avi_writer)
+add_dependencies(tst_animation pakuro_clip)

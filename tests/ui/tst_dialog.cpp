@@ -63,7 +63,7 @@ int dialogWindows()
     return count;
 }
 
-// Holds every copy at the door until released, so that a test can act
+// Can hold every copy at the door until released, so that a test can act
 // while the transfer is under way.
 class CopyGate {
 public:
@@ -71,14 +71,18 @@ public:
     {
         fs.beforeCopy = [this](const QString &) {
             reached = true;
-            open_.acquire();
-            open_.release();
+            if (closed) {
+                open_.acquire();
+                open_.release();
+            }
         };
     }
+    void close() { closed = true; }
     void release() { open_.release(); }
     std::atomic<bool> reached = false;
 
 private:
+    std::atomic<bool> closed = false;
     QSemaphore open_;
 };
 
@@ -95,7 +99,9 @@ private slots:
         tree = std::make_unique<TempTree>();
         tree->makeFolder("card");
         tree->makeFolder("disk");
-        host = std::make_unique<FakeTransferHost>(real);
+        faulty = std::make_unique<FaultyFileSystem>(real);
+        gate = std::make_unique<CopyGate>(*faulty);
+        host = std::make_unique<FakeTransferHost>(*faulty);
         host->Text1->setText(tree->path("card"));
         host->Text2->setText(tree->path("disk"));
         host->show();
@@ -104,8 +110,12 @@ private slots:
 
     void cleanup()
     {
+        // A test that failed half-way must not leave a transfer waiting.
+        gate->release();
         QTRY_COMPARE(dialogWindows(), 0);
         host.reset();
+        gate.reset();
+        faulty.reset();
         tree.reset();
         setMousePointer(MousePointer::Default);
     }
@@ -126,6 +136,8 @@ private:
     bool nothingLost(const QStringList &sourceNames, const QString &diskFolder) const;
 
     PosixFileSystem real;
+    std::unique_ptr<FaultyFileSystem> faulty; // every run goes through it; no faults unless a test asks
+    std::unique_ptr<CopyGate> gate;
     std::unique_ptr<TempTree> tree;
     std::unique_ptr<FakeTransferHost> host;
     ScriptedPrompts prompts;
@@ -197,7 +209,7 @@ void TestDialog::windowAtLoad()
 {
     addSources({{"a.jpg", true}});
     host->move(100, 80);
-    Dialog::start(*host, real);
+    Dialog::start(*host, *faulty);
     Dialog *dialog = Dialog::loaded();
     QVERIFY(dialog);
 
@@ -222,7 +234,7 @@ void TestDialog::windowAtLoad()
     QCOMPARE(dialog->Timer1->interval(), 10);
 
     // Loading it again while it is loaded does nothing.
-    Dialog::start(*host, real);
+    Dialog::start(*host, *faulty);
     QCOMPARE(Dialog::loaded(), dialog);
     QCOMPARE(dialogWindows(), 1);
 
@@ -328,13 +340,10 @@ void TestDialog::failingRun()
     host->settings.newFolderName = "out";
     if (destinationMissing)
         host->Text2->setText(tree->path("missing"));
-    FaultyFileSystem faulty(real);
     if (failingCopy)
-        faulty.failCall(FaultyFileSystem::Op::CopyFile, failingCopy, 61);
+        faulty->failCall(FaultyFileSystem::Op::CopyFile, failingCopy, 61);
 
-    prompts.shown.clear();
-    Dialog::start(*host, faulty);
-    QTRY_COMPARE(prompts.shown.size(), size_t(1));
+    runAndAnswer();
 
     checkEndOfRun("warn");
     for (const QString &part : messageParts)
@@ -347,13 +356,12 @@ void TestDialog::failingRun()
 void TestDialog::inputIgnoredDuringRun()
 {
     addSources({{"a.jpg", true}, {"b.jpg", true}});
-    FaultyFileSystem faulty(real);
-    CopyGate gate(faulty);
+    gate->close();
     prompts.shown.clear();
-    Dialog::start(*host, faulty);
+    Dialog::start(*host, *faulty);
     Dialog *dialog = Dialog::loaded();
     QSignalSpy values(dialog->ProgressBar1, &QProgressBar::valueChanged);
-    QTRY_VERIFY(gate.reached);
+    QTRY_VERIFY(gate->reached);
     QTRY_VERIFY(dialog->ProgressBar1->isVisible());
 
     // Clicks, keys, shortcuts and the frames' close buttons go nowhere.
@@ -377,7 +385,7 @@ void TestDialog::inputIgnoredDuringRun()
     const int frame = dialog->Animation1->currentFrame();
     QTRY_VERIFY(dialog->Animation1->currentFrame() != frame);
 
-    gate.release();
+    gate->release();
     QTRY_COMPARE(prompts.shown.size(), size_t(1));
     checkEndOfRun("inform");
     QVERIFY(!values.isEmpty());
