@@ -4,6 +4,8 @@ target_sources(pakuro_ui PRIVATE
     form1_lists.cpp
     form1_settings.cpp
     form1_hooks.cpp
+    form1_presets.cpp
+    form1_transfer.cpp
     file_list_box.cpp
     picture_box.cpp
     picture_loader.cpp

@@ -7,10 +7,14 @@
 #include "posix_file_system.h"
 #include "program_icon.h"
 #include "state_check_box.h"
+#include "transfer_host.h"
 #include "twips.h"
+
+#include <QKeyEvent>
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -56,6 +60,32 @@ QLabel *fieldLabel(QWidget *area, const QString &caption, const char *name, cons
     return label;
 }
 
+// Lets the menu's shortcuts win over the text boxes' own keys: Ctrl+C in
+// a folder box saves the preset, as everywhere else in the window.
+class MenuShortcutsFirst : public QObject {
+public:
+    MenuShortcutsFirst(QMenu *menu, QObject *parent) : QObject(parent), menu_(menu) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return QObject::eventFilter(watched, event);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (const QAction *action : menu_->actions()) {
+            if (!action->shortcut().isEmpty() && action->shortcut() == pressed) {
+                event->ignore(); // not taken by the box: the shortcut fires
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QMenu *menu_;
+};
+
 } // namespace
 
 Form1::Form1(QWidget *parent) : Form1(nullptr, parent) {}
@@ -86,6 +116,9 @@ Form1::Form1(FileSystem *fs, QWidget *parent)
     createSlotButtons(area);
     createCommandButtons(area);
     createMenus();
+    auto *shortcutsFirst = new MenuShortcutsFirst(menuFile, this);
+    for (QWidget *box : std::initializer_list<QWidget *>{Text1, Text2, Text3, Text4})
+        box->installEventFilter(shortcutsFirst);
     connectControls();
     connectMenus();
     setFocusOrder();

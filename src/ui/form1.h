@@ -22,6 +22,7 @@ class QRadioButton;
 namespace pakuro {
 
 class FileListBox;
+class TransferHost;
 class PictureBox;
 class StateCheckBox;
 
@@ -103,6 +104,10 @@ public:
 
     FileSystem &fileSystem() { return fs_; }
 
+    // Where the preset slot files are: the program folder, taken once by
+    // the startup load. Tests point it elsewhere.
+    QString slotFolder;
+
     // The folder browser the two folder buttons use; tests script it.
     std::function<QString(QWidget *, const QString &)> browse = browseForFolder;
 
@@ -146,6 +151,7 @@ private:
     void chooseFolder(QPlainTextEdit *text, const std::function<void(const QString &)> &pointList);
 
     std::unique_ptr<FileSystem> ownFileSystem_;
+    std::unique_ptr<TransferHost> transferHost_;
     FileSystem &fs_;
     bool centred_ = false;
 };

@@ -1,25 +1,64 @@
-// The flows of the preset slots, the transfer, the about box and the help
-// file. The controls and menu items are already connected to them; each
-// does nothing until its flow is built.
+// The flows the main window starts that live elsewhere: the preset slots,
+// the transfer, the about box and the help file.
 #include "form1.h"
+
+#include "dialog.h"
+#include "form1_presets.h"
+#include "form1_transfer.h"
+#include "frm_about.h"
+#include "help_viewer.h"
+#include "platform_error.h"
+#include "preset_flows.h"
+#include "program_folder.h"
+#include "prompts.h"
 
 namespace pakuro {
 
-void Form1::startupLoad() {}
+void Form1::startupLoad()
+{
+    slotFolder = programFolder();
+    Form1Presets presets(*this);
+    pakuro::startupLoad(presets, slotFolder);
+}
 
-void Form1::startTransfer() {}
+void Form1::startTransfer()
+{
+    if (!transferHost_)
+        transferHost_ = std::make_unique<Form1Transfer>(*this);
+    Dialog::start(*transferHost_, fs_);
+}
 
-void Form1::reloadPreset() {}
+void Form1::reloadPreset()
+{
+    Form1Presets presets(*this);
+    reloadSlot(presets, slotFolder);
+}
 
-void Form1::savePreset() {}
+void Form1::savePreset()
+{
+    Form1Presets presets(*this);
+    try {
+        saveSlot(presets, slotFolder);
+    } catch (const PlatformError &failure) {
+        prompts().warn(this, QStringLiteral("設定を保存できませんでした。\n") + failure.message());
+    }
+}
 
 void Form1::selectSlot(int slot)
 {
-    Q_UNUSED(slot);
+    Q_UNUSED(slot); // the flow reads the selected option button itself
+    Form1Presets presets(*this);
+    pakuro::selectSlot(presets, slotFolder);
 }
 
-void Form1::showAbout() {}
+void Form1::showAbout()
+{
+    showAboutBox();
+}
 
-void Form1::showHelp() {}
+void Form1::showHelp()
+{
+    showProgramHelp();
+}
 
 } // namespace pakuro

@@ -5,3 +5,6 @@ target_compile_definitions(tst_form1 PRIVATE PAKURO_BUILD_DIR="${CMAKE_BINARY_DI
 pakuro_qtest(tst_form1_reactions tst_form1_reactions.cpp)
 pakuro_qtest(tst_form1_lists tst_form1_lists.cpp)
 pakuro_qtest(tst_form1_preview tst_form1_preview.cpp)
+# The window's flows end to end: transfer, presets, about box and help.
+pakuro_qtest(tst_form1_flows tst_form1_flows.cpp)
+add_dependencies(tst_form1_flows pakuro_clip pakuro_help)
