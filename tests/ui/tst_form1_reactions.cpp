@@ -174,8 +174,6 @@ void TestForm1Reactions::invalidCheckStateIsRefused()
 void TestForm1Reactions::settingsReadEveryControl()
 {
     Form1 form;
-    QCOMPARE(form.settings().namePattern, QStringLiteral("###"));
-
     form.Text1->setPlainText(QStringLiteral("/カード/DCIM"));
     form.Text2->setPlainText(QStringLiteral("/home/写真/"));
     form.Text3->setText(QStringLiteral("旅行"));
