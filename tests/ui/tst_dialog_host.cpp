@@ -22,6 +22,9 @@ FakeTransferHost::FakeTransferHost(FileSystem &fs)
     for (QWidget *widget : std::initializer_list<QWidget *>{Text1, Text2, File1, File2, Command1, probe})
         layout->addWidget(widget);
     File1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Lists of a thousand camera files should cost what the real lists cost.
+    File1->setUniformItemSizes(true);
+    File2->setUniformItemSizes(true);
     auto startTransfer = [this] {
         ++startRequests;
         Dialog::start(*this, fs_);
