@@ -367,12 +367,14 @@ void TestDialog::inputIgnoredDuringRun()
     // Clicks, keys, shortcuts and the frames' close buttons go nowhere.
     QTest::mouseClick(host->probe, Qt::LeftButton);
     QTest::mouseClick(host->Command1, Qt::LeftButton);
-    QTest::keyClick(host.get(), Qt::Key_S, Qt::ControlModifier);
     QTest::keyClick(dialog, Qt::Key_Escape);
+    host->activateWindow(); // the window manager lets a click raise it, even now
+    QTRY_COMPARE(QApplication::activeWindow(), host.get());
+    QTest::keyClick(host.get(), Qt::Key_S, Qt::ControlModifier);
     for (QWidget *window : {static_cast<QWidget *>(dialog), static_cast<QWidget *>(host.get())}) {
-        QCloseEvent close;
+        QCloseEvent close; // as the window system sends it for the close button
         QSpontaneKeyEvent::setSpontaneous(&close);
-        QApplication::sendEvent(window, &close);
+        QApplication::sendEvent(window->windowHandle(), &close);
     }
     QCOMPARE(host->probeClicks, 0);
     QCOMPARE(host->startRequests, 0);
@@ -396,7 +398,7 @@ void TestDialog::inputIgnoredDuringRun()
     QTest::mouseClick(host->probe, Qt::LeftButton);
     QCOMPARE(host->probeClicks, 1);
     host->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(host.get()));
+    QTRY_COMPARE(QApplication::activeWindow(), host.get());
     QTest::keyClick(host.get(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(host->startRequests, 1);
     QTRY_COMPARE(prompts.shown.size(), size_t(2));
