@@ -8,6 +8,7 @@
 #include "program_folder.h"
 #include "prompts.h"
 #include "transfer_worker.h"
+#include "twips.h"
 
 #include <QProgressBar>
 #include <QTimer>
@@ -18,20 +19,9 @@
 namespace pakuro {
 namespace {
 
-// Window geometry is given in twips: 15 make one logical pixel.
-constexpr int pixels(int twips)
-{
-    return twips / 15;
-}
-
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
-}
-
-const QSize kOuterSize(pixels(6105), pixels(1215));
+const QSize kOuterSize(twipsToPixels(6105), twipsToPixels(1215));
 // The bar's bottom edge plus the margin the clip keeps above itself.
-constexpr int kControlsHeight = pixels(840 + 255) + pixels(120);
+constexpr int kControlsHeight = twipsToPixels(840 + 255) + twipsToPixels(120);
 constexpr int kTimerMs = 10;
 
 Dialog *loadedDialog = nullptr;
