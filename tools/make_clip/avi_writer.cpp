@@ -97,12 +97,15 @@ void writeMainHeader(RiffBuilder &riff, QSize size, quint32 frameCount, quint32 
     riff.close();
 }
 
-void writeStreamHeader(RiffBuilder &riff, QSize size, quint32 frameCount, quint32 microsecondsPerFrame,
-                       quint32 largestFrame)
+void writeStreamHeader(RiffBuilder &riff, QSize size, FrameCoding coding, quint32 frameCount,
+                       quint32 microsecondsPerFrame, quint32 largestFrame)
 {
     riff.open("strh");
     riff.putCode("vids");
-    riff.put32(0); // handler: none
+    if (coding == FrameCoding::Rle8)
+        riff.putCode("mrle"); // the codec Windows names for RLE8
+    else
+        riff.put32(0); // uncompressed: no codec
     for (quint32 value : {0u, 0u, 0u, microsecondsPerFrame, 1000000u, 0u, frameCount, largestFrame,
                           0xffffffffu, 0u})
         riff.put32(value);
@@ -147,7 +150,7 @@ QByteArray writeAvi(const std::vector<QImage> &frames, FrameCoding coding, quint
     riff.openList("LIST", "hdrl");
     writeMainHeader(riff, size, count, microsecondsPerFrame, largest);
     riff.openList("LIST", "strl");
-    writeStreamHeader(riff, size, count, microsecondsPerFrame, largest);
+    writeStreamHeader(riff, size, coding, count, microsecondsPerFrame, largest);
     writeBitmapFormat(riff, size, coding, frames.front().colorTable());
     riff.close();
     riff.close();
