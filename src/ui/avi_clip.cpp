@@ -193,9 +193,11 @@ std::vector<QImage> decodeFrames(const VideoFormat &format, const std::vector<QB
 {
     std::vector<QImage> frames;
     QImage canvas = blankCanvas(format.coding, format.size, format.palette);
+    // Counted as the 32-bit pixels a player paints from, whatever they are stored as.
+    const qint64 frameBytes = qint64(format.size.width()) * format.size.height() * 4;
     qint64 decodedBytes = 0;
     for (QByteArrayView data : stored) {
-        decodedBytes += canvas.sizeInBytes();
+        decodedBytes += frameBytes;
         if (decodedBytes > kMaxDecodedBytes || !decodeFrame(format.coding, data, format.topDown, canvas))
             break;
         frames.push_back(canvas); // shares the pixels until the next frame is decoded

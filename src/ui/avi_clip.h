@@ -25,7 +25,7 @@ struct AviClip {
 // nothing is shown: the result is empty for anything else, including
 // files that are not AVI at all, a header that is cut short, another
 // compression, a frame larger than 4096 × 4096 pixels, or no frame at
-// all. Decoding stops once the frames take 64 MiB.
+// all. Decoding stops before the frames would take 64 MiB as 32-bit pixels.
 std::optional<AviClip> readAviClip(QByteArrayView data);
 
 // readAviClip on the contents of a file; empty when the file cannot be read

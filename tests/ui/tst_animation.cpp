@@ -85,6 +85,7 @@ private slots:
     void turnsAwayWhatItCannotPlay_data();
     void turnsAwayWhatItCannotPlay();
     void truncatedFilePlaysTheFramesItHolds();
+    void hugeClipStopsAtTheMemoryLimit();
     void playsLoopsAndStops();
     void clipBesideTheProgram();
 
@@ -221,6 +222,17 @@ void TestAnimation::truncatedFilePlaysTheFramesItHolds()
     QVERIFY(clip);
     QCOMPARE(clip->frames.size(), size_t(2));
     QVERIFY(asRgb(clip->frames[1]) == asRgb(sourceFrames()[1]));
+}
+
+void TestAnimation::hugeClipStopsAtTheMemoryLimit()
+{
+    // One 4096 × 4096 frame takes the whole 64 MiB once painted: the second is left out.
+    QImage frame(4096, 4096, QImage::Format_Indexed8);
+    frame.setColorTable(kPalette);
+    frame.fill(1);
+    const std::optional<AviClip> clip = readAviClip(writeAvi({frame, frame}, FrameCoding::Rle8, kMicroseconds));
+    QVERIFY(clip);
+    QCOMPARE(clip->frames.size(), size_t(1));
 }
 
 void TestAnimation::playsLoopsAndStops()
