@@ -10,13 +10,14 @@
 #include "platform_error.h"
 #include "preset_flows.h"
 #include "program_folder.h"
+#include "slot_files.h"
 #include "prompts.h"
 
 namespace pakuro {
 
 void Form1::startupLoad()
 {
-    slotFolder = programFolder();
+    slotFolder = slotFolderFor(programFolder());
     Form1Presets presets(*this);
     pakuro::startupLoad(presets, slotFolder);
 }

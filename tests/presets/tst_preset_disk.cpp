@@ -4,6 +4,9 @@
 
 #include "fake_preset_window.h"
 #include "mounts.h"
+
+#include <QFileInfo>
+#include "slot_files.h"
 #include "platform_error.h"
 #include "preset_flows.h"
 #include "temp_tree.h"
@@ -73,4 +76,19 @@ TEST(PresetDisk, ASaveIntoAReadOnlyFolderKeepsTheOldSlot)
     ASSERT_EQ(runCommand("mount", {"-o", "remount,ro", tree.path("program")}), 0);
 
     expectSaveFailsKeepingTheOldSlot(tree, err::PermissionDenied, {"vemli1.ini"});
+}
+
+TEST(PresetDisk, SlotFilesLiveBesideTheProgramUnlessItsFolderIsReadOnly)
+{
+    TempTree tree;
+    TmpfsMount disk(tree.path("program"), "64k");
+    if (!disk.available())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    qputenv("XDG_CONFIG_HOME", tree.path("config").toUtf8());
+    EXPECT_EQ(slotFolderFor(tree.path("program")), tree.path("program"));
+
+    ASSERT_EQ(runCommand("mount", {"-o", "remount,ro", tree.path("program")}), 0);
+    EXPECT_EQ(slotFolderFor(tree.path("program")), tree.path("config/Pakuro"));
+    EXPECT_TRUE(QFileInfo(tree.path("config/Pakuro")).isDir());
+    qunsetenv("XDG_CONFIG_HOME");
 }

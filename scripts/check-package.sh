@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the Debian package, installs it on this machine, starts both
+# programs from the installed paths and removes the package again.
+# Run as root (or through sudo), after scripts/build.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir=$(realpath "${PAKURO_BUILD_DIR:-build}")
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+
+(cd "$build_dir" && rm -f pakuro_*.deb && cpack -G DEB >/dev/null)
+package=$(ls "$build_dir"/pakuro_*.deb)
+
+if dpkg-query -W -f='${Status}' pakuro 2>/dev/null | grep -q 'install ok installed'; then
+  echo "check-package: a pakuro package is already installed here; leaving it alone and skipping the check"
+  exit 0
+fi
+trap 'DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get remove -y -qq pakuro >/dev/null 2>&1 || true' EXIT
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "$package" >/dev/null
+
+/usr/bin/pakuro-transfer --help >/dev/null
+for file in working.avi Pakuro.hlp; do
+  [ -f "/usr/lib/pakuro/$file" ] || { echo "check-package: /usr/lib/pakuro/$file is missing"; exit 1; }
+done
+status=0
+home=$(mktemp -d)
+( cd "$home" && HOME="$home" QT_QPA_PLATFORM=offscreen timeout 3 /usr/bin/pakuro ) >"$home/window.log" 2>&1 || status=$?
+if [ "$status" -ne 124 ]; then
+  echo "check-package: the installed window program ended early (status $status):"; cat "$home/window.log"; exit 1
+fi
+rm -rf "$home"
+echo "check-package: $(basename "$package") installed, both programs started, removed again"
