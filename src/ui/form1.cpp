@@ -88,11 +88,13 @@ private:
 
 } // namespace
 
-Form1::Form1(QWidget *parent) : Form1(nullptr, parent) {}
+Form1::Form1(QWidget *parent) : Form1(nullptr, Startup::Load, parent) {}
 
-Form1::Form1(FileSystem &fs, QWidget *parent) : Form1(&fs, parent) {}
+Form1::Form1(FileSystem &fs, QWidget *parent) : Form1(&fs, Startup::Load, parent) {}
 
-Form1::Form1(FileSystem *fs, QWidget *parent)
+Form1::Form1(FileSystem &fs, Startup startup, QWidget *parent) : Form1(&fs, startup, parent) {}
+
+Form1::Form1(FileSystem *fs, Startup startup, QWidget *parent)
     : QMainWindow(parent),
       ownFileSystem_(fs ? nullptr : std::make_unique<PosixFileSystem>()),
       fs_(fs ? *fs : *ownFileSystem_)
@@ -124,7 +126,8 @@ Form1::Form1(FileSystem *fs, QWidget *parent)
     setFocusOrder();
     showInitialFolders();
     sizeToClientArea();
-    startupLoad();
+    if (startup == Startup::Load)
+        startupLoad();
 }
 
 Form1::~Form1() = default;

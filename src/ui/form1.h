@@ -37,6 +37,10 @@ public:
     explicit Form1(QWidget *parent = nullptr);
     // Lists folders through fs, which must outlive the window.
     explicit Form1(FileSystem &fs, QWidget *parent = nullptr);
+    // Whether creating the window runs the startup load from the preset
+    // of slot 1. Only tests of the window as built skip it.
+    enum class Startup { Load, Skip };
+    Form1(FileSystem &fs, Startup startup, QWidget *parent = nullptr);
     ~Form1() override;
 
     // Source folder, destination folder, folder to create, name pattern.
@@ -129,7 +133,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    Form1(FileSystem *fs, QWidget *parent);
+    Form1(FileSystem *fs, Startup startup, QWidget *parent);
 
     void createFolderRow(QWidget *area);
     void createPreviewFrames(QWidget *area);

@@ -4,6 +4,7 @@
 #include "form1.h"
 #include "state_check_box.h"
 #include "temp_tree.h"
+#include "posix_file_system.h"
 #include "tst_form1_support.h"
 
 #include <QAbstractButton>
@@ -102,7 +103,8 @@ void TestForm1::controls()
     QFETCH(bool, visible);
     QFETCH(QString, inside);
 
-    Form1 form;
+    PosixFileSystem fs;
+    Form1 form(fs, Form1::Startup::Skip); // the window as built, before the startup load
     const auto *control = form.findChild<QWidget *>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(control);
     QVERIFY(control->inherits(kind.toLatin1()));

@@ -110,7 +110,8 @@ void TestForm1Lists::listsStartAtTheCurrentFolder()
     tree.write(QStringLiteral("here.jpg"), "x");
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(tree.path()));
-    Form1 form;
+    PosixFileSystem fs;
+    Form1 form(fs, Form1::Startup::Skip); // the window as built, before the startup load
     QDir::setCurrent(before);
     QCOMPARE(namesOf(form.File1), QStringList({"here.jpg"}));
     QCOMPARE(namesOf(form.File2), QStringList({"here.jpg"}));
