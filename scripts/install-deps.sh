@@ -8,11 +8,13 @@ packages=(
   qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic
   libxxhash-dev libgtest-dev
   # fault tests: a real small disk (tmpfs needs nothing) and a card that is pulled out
-  exfatprogs exfat-fuse fuse3 util-linux
+  exfatprogs exfat-fuse fuse3 util-linux mount procps
   # fuzzing the preset reader
   clang libclang-rt-14-dev
   # package and desktop metadata checks
   appstream desktop-file-utils dpkg-dev file
+  # benchmarks
+  bc time
 )
 
 missing=()
