@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <memory>
+
 using namespace pakuro;
 
 class TestForm1Flows : public QObject {
@@ -41,6 +43,17 @@ void startAndWait(Form1 &form, RecordingPrompts &prompts)
     QTest::mouseClick(form.Command1, Qt::LeftButton);
     QTRY_VERIFY(!prompts.informed.isEmpty() || !prompts.warned.isEmpty());
     QVERIFY(Dialog::loaded() == nullptr);
+}
+
+// The visible top-level window of type Window, or null.
+template <typename Window>
+Window *visibleTopLevel()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<Window *>(window); found && found->isVisible())
+            return found;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -194,23 +207,13 @@ void TestForm1Flows::versionAndHelpMenus()
     Form1 form;
     showActive(form);
     form.menuVer->trigger();
-    QWidget *about = nullptr;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (qobject_cast<frmAbout *>(window) && window->isVisible())
-            about = window;
-    }
+    std::unique_ptr<frmAbout> about(visibleTopLevel<frmAbout>());
     QVERIFY(about);
     QCOMPARE(about->windowTitle(), QString("Pakuroのﾊﾞｰｼﾞｮﾝ情報"));
-    delete about;
 
     form.menuHelp->trigger();
-    QWidget *help = nullptr;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (qobject_cast<HelpViewer *>(window) && window->isVisible())
-            help = window;
-    }
+    std::unique_ptr<HelpViewer> help(visibleTopLevel<HelpViewer>());
     QVERIFY(help);
-    delete help;
 }
 
 QTEST_MAIN(TestForm1Flows)
