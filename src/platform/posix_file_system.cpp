@@ -20,7 +20,7 @@
 namespace pakuro {
 namespace {
 
-constexpr size_t kCopyBufferSize = 1 << 20;
+constexpr size_t kCopyBufferSize = 1 << 17;
 
 QByteArray nativePath(const QString &path)
 {

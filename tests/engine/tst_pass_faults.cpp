@@ -91,3 +91,32 @@ TEST_F(PassFaults, ANameTakenJustBeforeTheCopyIsNeverOverwritten)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PassFixture, ACheckFailingWhileLaterFilesAreCopiedEndsThePass)
+{
+    // More files than three batches hold: the first batch is checked while
+    // the next ones are copied, and its failure stops the copying at the
+    // latest once copying is two batches ahead.
+    QStringList names;
+    for (int i = 0; i < 4000; ++i)
+        names << QStringLiteral("IMG%1.JPG").arg(i, 4, 10, QChar('0'));
+    addSources(names);
+    settings.deleteAfterTransfer = 1;
+    FaultyFileSystem faulty(realFs);
+    faulty.failCall(FaultyFileSystem::Op::Verify, 1, err::DeviceIO);
+    EXPECT_EQ(runPassExpectingFailure(faulty), err::DeviceIO);
+    EXPECT_LT(faulty.calls(FaultyFileSystem::Op::CopyFile), 4000) << "copying went on to the end";
+    EXPECT_TRUE(tree.exists("card/IMG0000.JPG")) << "the copy that failed its check keeps its source";
+    for (const QString &name : names) {
+        const bool onCard = tree.exists("card/" + name);
+        const bool onDisk = tree.exists("disk/" + name.toLower());
+        ASSERT_TRUE(onCard || onDisk) << name.toStdString() << " was lost";
+        if (onDisk) {
+            ASSERT_EQ(tree.read("disk/" + name.toLower()), contentOf(name));
+        }
+    }
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "file_system.h"
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -18,6 +19,7 @@ public:
 
     void failCall(Op op, int k, int errorNumber);
     int calls(Op op) const { return counts_[int(op)]; }
+    // (Calls may come from the thread that checks copies, too.)
 
     std::vector<FolderEntry> readFolder(const QString &folder) override;
     void makeFolder(const QString &path) override;
@@ -35,7 +37,7 @@ private:
     void count(Op op, const QString &path);
 
     FileSystem &real_;
-    int counts_[6] = {};
+    std::atomic<int> counts_[6] = {};
     struct Fault {
         Op op;
         int k;
