@@ -1,6 +1,5 @@
 // Times a transfer of 1,000 files of 256 KiB started from the progress
-// window (Start pressed on a stand-in main window, until the closing
-// message) against the same transfer through pakuro-transfer, alternating
+// window (Start pressed on the main window, until the closing message) against the same transfer through pakuro-transfer, alternating
 // the two, each into a fresh destination. Prints the ratio of the medians;
 // the goal is at most 1.05: progress reporting and the clip must not slow
 // the copy. A one-file transfer timed the same way shows the fixed cost
@@ -10,6 +9,7 @@
 #include "animation.h"
 #include "bench_common.h"
 #include "dialog.h"
+#include "form1.h"
 #include "posix_file_system.h"
 #include "tst_dialog_host.h"
 
@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -51,9 +52,10 @@ bool fillSource(const QString &folder, int count)
 class Comparison {
 public:
     Comparison(QString commandLine, QString destination)
-        : commandLine_(std::move(commandLine)), destination_(std::move(destination)), host_(files_)
+        : commandLine_(std::move(commandLine)), destination_(std::move(destination)),
+          window_(files_, Form1::Startup::Skip)
     {
-        host_.show();
+        window_.show();
     }
 
     // Medians of rounds runs each, after one warm-up run of both.
@@ -61,6 +63,12 @@ public:
     {
         source_ = source;
         expectedFiles_ = expectedFiles;
+        // The user's part before Start is not timed: the folders typed in,
+        // the source listed and selected.
+        QDir().mkpath(destination_);
+        window_.Text1->setPlainText(source_);
+        window_.Text2->setPlainText(destination_);
+        window_.pointSourceList(source_);
         std::vector<double> commandLineTimes, windowTimes;
         for (int round = -1; round < rounds; ++round) {
             // Either goes first in turn, so that neither always finds the
@@ -87,11 +95,8 @@ private:
 
     void throughWindow()
     {
-        host_.Text1->setText(source_); // as typed, without the separator the run adds
-        host_.Text2->setText(destination_);
-        host_.showSourceFolder();
         prompts_.shown.clear();
-        host_.Command1->click();
+        window_.Command1->click();
         allWell_ = allWell_ && Dialog::loaded() && Dialog::loaded()->Animation1->isPlaying();
         while (prompts_.shown.empty())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -114,7 +119,7 @@ private:
     QString source_;
     int expectedFiles_ = 0;
     PosixFileSystem files_;
-    FakeTransferHost host_;
+    Form1 window_;
     ScriptedPrompts prompts_;
     bool allWell_ = true;
 };
