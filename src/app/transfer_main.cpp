@@ -138,7 +138,11 @@ int main(int argc, char **argv)
         SourceList entries;
         for (const QString &name : listFiles(fs, settings.sourceFolder))
             entries.push_back({name, true});
-        runTransfer(settings, entries, progress, fs);
+        const TransferReport report = runTransfer(settings, entries, progress, fs);
+        if (report.failure)
+            throw *report.failure;
+        if (report.sourcesLeft() > 0)
+            return 3;
     } catch (const PlatformError &failure) {
         progress.hideBar();
         std::fprintf(stderr, "pakuro-transfer: %s\n", failure.message().toUtf8().constData());

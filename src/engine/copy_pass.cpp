@@ -6,6 +6,8 @@
 #include "platform_error.h"
 #include "verified_deletion.h"
 
+#include <QSet>
+
 #include <limits>
 
 namespace pakuro {
@@ -13,100 +15,276 @@ namespace {
 
 constexpr int kMaxCounter = std::numeric_limits<qint16>::max();
 
+// Copies are named in batches: one flush makes a whole batch durable
+// before any of it gets a name. Large enough that flushing costs little
+// per file; small enough that few copies wait for their names and that
+// the descriptors of unnamed copies stay few.
+constexpr qint64 kBatchBytes = qint64(64) << 20;
+constexpr size_t kBatchFiles = 512;
+
+QString nameOf(const QString &path)
+{
+    return splitPath(path).name;
+}
+
 class CopyPass {
 public:
     CopyPass(const QString &destination, const TransferSettings &settings, const SourceList &entries,
-             ProgressSink &progress, FileSystem &fs)
+             ProgressSink &progress, FileSystem &fs, TransferReport &report)
         : destination_(destination), settings_(settings), entries_(entries), progress_(progress), fs_(fs),
-          lookups_(fs), deletion_(fs, destination, settings.deletesSources())
+          report_(report), lookups_(fs), deletion_(fs)
     {
+        report_.deleteAsked = settings.deletesSources();
+        report_.entries.clear();
+        for (const SourceEntry &entry : entries)
+            report_.entries.push_back({entry.name});
+        const auto sourceFolder = fs.identify(settings.sourceFolder);
+        const auto destinationFolder = fs.identify(destination);
+        if (sourceFolder && destinationFolder && sourceFolder->sameFileAs(*destinationFolder)) {
+            for (const SourceEntry &entry : entries)
+                entryNamesHere_.insert(entry.name);
+        }
     }
 
     void run()
     {
         progress_.showBar();
         progress_.setValue(0);
+        size_t j = 0;
         try {
-            for (size_t j = 0; j < entries_.size(); ++j) {
-                const SourceEntry &entry = entries_[j];
-                FileOutcome outcome = FileOutcome::Unselected;
-                QString target;
-                if (entry.selected)
-                    outcome = copyEntry(entry.name, &target);
-                progress_.entryDone(entry.name, outcome, target);
+            for (; j < entries_.size(); ++j) {
+                handleEntry(j);
                 reportProgress(j);
             }
-            deletion_.finish();
-        } catch (const PlatformError &) {
-            deletion_.finishAfterFailure();
+            commitBatch();
+            deletion_.waitUntilChecked();
+            collectDeletions();
+            if (const auto failure = deletion_.failure())
+                throw *failure;
+        } catch (const PlatformError &error) {
+            if (j < entries_.size() && report_.entries[j].outcome == EntryOutcome::NotReached)
+                record(j, EntryOutcome::Failed, {}, 0, error.message());
+            finishAfterFailure();
             throw;
         }
         progress_.hideBar();
     }
 
 private:
-    FileOutcome copyEntry(const QString &name, QString *target)
+    struct Staged {
+        size_t entry;
+        QString source;
+        QString target;
+        ReplaceMode mode;
+        std::unique_ptr<StagedCopy> copy;
+    };
+
+    void handleEntry(size_t j)
     {
-        const QString source = settings_.sourceFolder + name;
+        const SourceEntry &entry = entries_[j];
+        if (!entry.selected) {
+            record(j, EntryOutcome::Unselected);
+            return;
+        }
+        const QString source = settings_.sourceFolder + entry.name;
+        QString target;
+        if (const std::optional<EntryOutcome> decided = chooseTarget(entry.name, source, &target)) {
+            record(j, *decided);
+            return;
+        }
+        std::unique_ptr<StagedCopy> copy = fs_.stageCopy(source, folderOfTargets(), checksumming_);
+        if (!copy) {
+            record(j, EntryOutcome::NotRegularFile);
+            return;
+        }
         if (settings_.renamesFiles())
-            return copyRenamed(source, name, target);
-        if (settings_.overwritesFiles())
-            return copyOverwriting(source, name, target);
-        return copySkipping(source, name, target);
+            target = caseOf(freeCandidate(entry.name), settings_.writesUpperCase());
+        reserve(target);
+        pendingBytes_ += copy->bytes;
+        pending_.push_back({j, source, target, modeFor(), std::move(copy)});
+        if (pendingBytes_ >= kBatchBytes || pending_.size() >= kBatchFiles)
+            commitBatch();
     }
 
-    FileOutcome copyRenamed(const QString &source, const QString &name, QString *target)
+    // Decides the target of an entry that is not renamed, or an outcome
+    // that needs no copy at all.
+    std::optional<EntryOutcome> chooseTarget(const QString &name, const QString &source, QString *target)
+    {
+        if (settings_.renamesFiles())
+            return std::nullopt;
+        const QString plain = destination_ + name;
+        const QString cased = caseOf(plain, settings_.writesUpperCase());
+        if (isReserved(plain) || isReserved(cased))
+            return EntryOutcome::AlreadyWritten;
+        if (!settings_.overwritesFiles()) {
+            // Skip mode: any file of that name, case disregarded, is the target.
+            if (!lookups_.lookup(plain, LookupScope::FilesOnly).isEmpty())
+                return EntryOutcome::Skipped;
+            if (!lookups_.lookup(plain, LookupScope::FilesAndFolders).isEmpty())
+                return EntryOutcome::FolderInTheWay;
+            *target = cased;
+            return std::nullopt;
+        }
+        *target = overwriteTarget(plain, cased);
+        const QString targetName = nameOf(*target);
+        if (entryNamesHere_.contains(targetName) && targetName != name)
+            return EntryOutcome::AlreadyWritten; // another picture of this very transfer
+        if (lookups_.hasExactName(*target, LookupScope::FilesAndFolders)
+            && !lookups_.hasExactName(*target, LookupScope::FilesOnly))
+            return EntryOutcome::FolderInTheWay;
+        const auto sourceFile = fs_.identify(source);
+        const auto targetFile = fs_.identify(*target);
+        if (sourceFile && targetFile && sourceFile->sameFileAs(*targetFile))
+            return EntryOutcome::SameFile;
+        return std::nullopt;
+    }
+
+    // Overwrite mode: a file with exactly the name the copy gets is its
+    // target; otherwise one whose name differs only in case is replaced
+    // under its own name, so one file remains, not two (a name that only
+    // matched as a wildcard is another file).
+    QString overwriteTarget(const QString &plain, const QString &cased)
+    {
+        if (lookups_.hasExactName(cased, LookupScope::FilesOnly) || hasWildcards(nameOf(plain)))
+            return cased;
+        const QString existing = lookups_.lookup(plain, LookupScope::FilesOnly);
+        if (!existing.isEmpty() && foldedName(existing) == foldedName(nameOf(plain)))
+            return destination_ + existing;
+        return cased;
+    }
+
+    // The first numbered name from the counter on that nothing holds: no
+    // file the lookup sees, and no name this transfer has taken or found
+    // taken (which also covers names the lookup cannot see, such as hidden
+    // ones or case forms that do not fold back).
+    QString freeCandidate(const QString &name)
     {
         for (;;) {
-            // The search only moves forward; the copy just written is found
-            // by the next entry's search, so the counter is not advanced here.
-            QString candidate = renamedCandidate(name);
-            while (!lookups_.lookup(candidate, LookupScope::FilesOnly).isEmpty()) {
-                if (counter_ == kMaxCounter)
-                    throw PlatformError(err::Overflow, candidate);
-                ++counter_;
-                candidate = renamedCandidate(name);
+            const QString candidate = renamedCandidate(name);
+            if (lookups_.lookup(candidate, LookupScope::FilesOnly).isEmpty() && !isReserved(candidate)) {
+                reserve(candidate);
+                return candidate;
             }
-            *target = caseOf(candidate, settings_.writesUpperCase());
-            if (copyOne(source, *target, ReplaceMode::NoReplace) != CopyOutcome::TargetExists)
-                return FileOutcome::Copied;
-            // Taken meanwhile, or by an entry the lookup does not count: search on.
-            lookups_.noteCreated(*target, EntryKind::File);
+            if (counter_ == kMaxCounter)
+                throw PlatformError(err::Overflow, candidate);
+            ++counter_;
         }
     }
 
-    FileOutcome copyOverwriting(const QString &source, const QString &name, QString *target)
+    void commitBatch()
     {
-        // An existing file whose name differs only in case is the target:
-        // it is replaced under its own name, so one file remains, not two.
-        // (A name that only matched as a wildcard is another file.)
-        const QString existing = lookups_.lookup(destination_ + name, LookupScope::FilesOnly);
-        *target = foldedName(existing) == foldedName(name) ? destination_ + existing
-                                                           : caseOf(destination_ + name, settings_.writesUpperCase());
-        if (copyOne(source, *target, ReplaceMode::Replace) == CopyOutcome::SameFile)
-            return FileOutcome::SameFile;
-        return FileOutcome::Copied;
-    }
-
-    FileOutcome copySkipping(const QString &source, const QString &name, QString *target)
-    {
-        if (!lookups_.lookup(destination_ + name, LookupScope::FilesOnly).isEmpty())
-            return FileOutcome::Skipped;
-        *target = caseOf(destination_ + name, settings_.writesUpperCase());
-        if (copyOne(source, *target, ReplaceMode::NoReplace) == CopyOutcome::TargetExists)
-            return FileOutcome::Skipped;
-        return FileOutcome::Copied;
-    }
-
-    CopyOutcome copyOne(const QString &source, const QString &target, ReplaceMode mode)
-    {
-        const CopyResult result = fs_.copyFile(source, target, mode, checksumming_);
-        if (result.outcome == CopyOutcome::Copied) {
-            lookups_.noteCreated(target, EntryKind::File);
-            deletion_.copied(source, target, result.checksum);
+        if (pending_.empty())
+            return;
+        std::vector<Staged> batch = std::exchange(pending_, {});
+        pendingBytes_ = 0;
+        try {
+            fs_.flush(folderOfTargets());
+        } catch (const PlatformError &error) {
+            for (const Staged &staged : batch)
+                record(staged.entry, EntryOutcome::Failed, {}, 0, error.message());
+            throw;
         }
-        return result.outcome;
+        std::vector<VerifiedDeletion::Copy> named;
+        std::optional<PlatformError> failure;
+        for (size_t i = 0; i < batch.size() && !failure; ++i) {
+            try {
+                nameStaged(batch[i], &named);
+            } catch (const PlatformError &error) {
+                // The copies named before it are still checked and their
+                // sources deleted; the ones after it are dropped.
+                for (size_t k = i; k < batch.size(); ++k)
+                    record(batch[k].entry, EntryOutcome::Failed, {}, 0, error.message());
+                failure = error;
+            }
+        }
+        try {
+            fs_.flushFolder(folderOfTargets());
+        } catch (const PlatformError &error) {
+            for (const VerifiedDeletion::Copy &copy : named)
+                record(copy.entry, EntryOutcome::KeptUnchecked, copy.target, report_.entries[copy.entry].bytes,
+                       error.message());
+            throw failure ? *failure : error;
+        }
+        if (settings_.deletesSources())
+            deletion_.handOver(std::move(named));
+        collectDeletions();
+        if (failure)
+            throw *failure;
     }
+
+    void nameStaged(Staged &staged, std::vector<VerifiedDeletion::Copy> *named)
+    {
+        for (;;) {
+            switch (fs_.name(*staged.copy, staged.target, staged.mode)) {
+            case NameOutcome::Named:
+                lookups_.noteCreated(staged.target, EntryKind::File);
+                record(staged.entry, EntryOutcome::Copied, staged.target, staged.copy->bytes);
+                named->push_back({staged.entry, staged.source, staged.target, staged.copy->checksum,
+                                  staged.copy->source});
+                return;
+            case NameOutcome::TargetIsFolder:
+                record(staged.entry, EntryOutcome::FolderInTheWay);
+                return;
+            case NameOutcome::SameFile:
+                record(staged.entry, EntryOutcome::SameFile);
+                return;
+            case NameOutcome::TargetTaken:
+                // Taken meanwhile by another program, or by something the
+                // lookup does not see (a folder, a hidden entry).
+                if (!settings_.renamesFiles()) {
+                    record(staged.entry, EntryOutcome::Skipped);
+                    return;
+                }
+                reserve(staged.target);
+                staged.target = caseOf(freeCandidate(entries_[staged.entry].name), settings_.writesUpperCase());
+                reserve(staged.target);
+                break;
+            }
+        }
+    }
+
+    // After a failure, copies already made are still named, checked and
+    // their sources deleted, as they would have been one by one.
+    void finishAfterFailure() noexcept
+    {
+        try {
+            commitBatch();
+        } catch (const PlatformError &) {
+        }
+        deletion_.waitUntilChecked();
+        collectDeletions();
+    }
+
+    void collectDeletions()
+    {
+        for (const VerifiedDeletion::Result &result : deletion_.takeResults()) {
+            const EntryResult &copied = report_.entries[result.entry];
+            record(result.entry, result.outcome, copied.target, copied.bytes, result.reason);
+        }
+    }
+
+    void record(size_t entry, EntryOutcome outcome, const QString &target = {}, qint64 bytes = 0,
+                const QString &reason = {})
+    {
+        EntryResult &result = report_.entries[entry];
+        result.outcome = outcome;
+        result.target = target;
+        result.bytes = bytes;
+        result.reason = reason;
+        progress_.entryDone(result);
+    }
+
+    void reserve(const QString &path) { reserved_.insert(foldedName(nameOf(path))); }
+    bool isReserved(const QString &path) const { return reserved_.contains(foldedName(nameOf(path))); }
+
+    ReplaceMode modeFor() const
+    {
+        return !settings_.renamesFiles() && settings_.overwritesFiles() ? ReplaceMode::Replace
+                                                                        : ReplaceMode::NoReplace;
+    }
+
+    // Copies are written beside their targets, all in the destination folder.
+    QString folderOfTargets() const { return destination_; }
 
     QString renamedCandidate(const QString &name) const
     {
@@ -124,8 +302,16 @@ private:
     const SourceList &entries_;
     ProgressSink &progress_;
     FileSystem &fs_;
+    TransferReport &report_;
     LookupCache lookups_;
     VerifiedDeletion deletion_;
+    // Folded names this transfer has written, is about to write, or found
+    // taken: never written again by a later entry.
+    QSet<QString> reserved_;
+    // The entries' own names when the copies go into the source folder.
+    QSet<QString> entryNamesHere_;
+    std::vector<Staged> pending_;
+    qint64 pendingBytes_ = 0;
     NamePattern pattern_ = parseNamePattern(settings_.namePattern);
     int counter_ = 1;
     Checksumming checksumming_ = settings_.deletesSources() ? Checksumming::Take : Checksumming::Skip;
@@ -134,9 +320,16 @@ private:
 } // namespace
 
 void CopyStart(const QString &DestinationFile, const TransferSettings &settings, const SourceList &entries,
+               ProgressSink &progress, FileSystem &fs, TransferReport &report)
+{
+    CopyPass(DestinationFile, settings, entries, progress, fs, report).run();
+}
+
+void CopyStart(const QString &DestinationFile, const TransferSettings &settings, const SourceList &entries,
                ProgressSink &progress, FileSystem &fs)
 {
-    CopyPass(DestinationFile, settings, entries, progress, fs).run();
+    TransferReport report;
+    CopyStart(DestinationFile, settings, entries, progress, fs, report);
 }
 
 } // namespace pakuro

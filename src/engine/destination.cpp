@@ -32,7 +32,7 @@ QString fixedFolder(const TransferSettings &settings, FileSystem &fs)
     if (name.isEmpty())
         return settings.destinationFolder + separator();
     const QString found = lookup(fs, settings.destinationFolder + name, LookupScope::FilesAndFolders);
-    if (!found.isEmpty() && found.toLower() == name.toLower())
+    if (!found.isEmpty() && foldedName(found) == foldedName(name))
         return settings.destinationFolder + found + separator();
     fs.makeFolder(settings.destinationFolder + name);
     return settings.destinationFolder + name + separator();

@@ -20,7 +20,16 @@ QString numberText(int counter, int width)
 
 QString nameTail(const QString &name)
 {
-    return name.right(4);
+    // Characters, not UTF-16 units: a pair that stands for one character
+    // is never split.
+    constexpr int kTailCharacters = 4;
+    qsizetype start = name.size();
+    for (int taken = 0; taken < kTailCharacters && start > 0; ++taken) {
+        --start;
+        if (start > 0 && name[start].isLowSurrogate() && name[start - 1].isHighSurrogate())
+            --start;
+    }
+    return name.mid(start);
 }
 
 QString caseOf(const QString &path, bool upperCase)

@@ -1,15 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "transfer_report.h"
 
 namespace pakuro {
-
-enum class FileOutcome {
-    Copied,     // copied under the target name (and the source deleted when asked)
-    Skipped,    // skip mode: the target existed; the source is kept
-    SameFile,   // overwrite mode: the target is the source itself; left alone
-    Unselected, // not selected in the list
-};
 
 // Where a pass reports to. The progress window implements it; tests pass a
 // recording one. Called on the thread that runs the pass.
@@ -19,13 +12,10 @@ public:
     virtual void showBar() = 0;
     virtual void setValue(float percent) = 0;
     virtual void hideBar() = 0;
-    // After each entry, with the path written (empty unless Copied).
-    virtual void entryDone(const QString &entryName, FileOutcome outcome, const QString &target)
-    {
-        Q_UNUSED(entryName);
-        Q_UNUSED(outcome);
-        Q_UNUSED(target);
-    }
+    // Each time what became of an entry is known or changes: first whether
+    // and where it was copied, later (with deletion asked) whether its
+    // source was deleted or kept.
+    virtual void entryDone(const EntryResult &result) { Q_UNUSED(result); }
 };
 
 } // namespace pakuro

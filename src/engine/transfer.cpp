@@ -2,15 +2,35 @@
 
 #include "destination.h"
 
+#include <QElapsedTimer>
+
 namespace pakuro {
 
-QString runTransfer(TransferSettings &settings, const SourceList &entries, ProgressSink &progress,
-                    FileSystem &fs)
+TransferReport runTransfer(TransferSettings &settings, const SourceList &entries, ProgressSink &progress,
+                           FileSystem &fs)
 {
-    normaliseFolders(settings);
-    const QString destination = prepareDestination(settings, fs);
-    CopyStart(destination, settings, entries, progress, fs);
-    return destination;
+    QElapsedTimer clock;
+    clock.start();
+    TransferReport report;
+    report.deleteAsked = settings.deletesSources();
+    for (const SourceEntry &entry : entries)
+        report.entries.push_back({entry.name});
+    try {
+        if (settings.sourceFolder.isEmpty())
+            throw PlatformError(err::PathNotFound, QString(), QStringLiteral("読み込み先のフォルダが指定されていません。"));
+        if (settings.destinationFolder.isEmpty())
+            throw PlatformError(err::PathNotFound, QString(), QStringLiteral("書き込み先のフォルダが指定されていません。"));
+        normaliseFolders(settings);
+        const QString destination = prepareDestination(settings, fs);
+        const std::unique_ptr<FolderLock> lock = fs.lockFolder(destination);
+        fs.removeLeftovers(destination);
+        report.destinationFolder = destination;
+        CopyStart(destination, settings, entries, progress, fs, report);
+    } catch (const PlatformError &failure) {
+        report.failure = failure;
+    }
+    report.elapsedMs = clock.elapsed();
+    return report;
 }
 
 } // namespace pakuro

@@ -3,16 +3,12 @@
 namespace pakuro {
 namespace {
 
-// Large enough that flushing costs little per file, small enough that the
-// last batch, which nothing overlaps, is short, and that a pulled card or
-// a crash leaves little of unfinished deletes.
-constexpr qint64 kBatchBytes = qint64(64) << 20;
-constexpr size_t kBatchFiles = 1000;
+// Copying may run this many batches ahead of the checking.
+constexpr size_t kBatchesAhead = 2;
 
 } // namespace
 
-VerifiedDeletion::VerifiedDeletion(FileSystem &fs, QString destinationFolder, bool deleteSources)
-    : fs_(fs), destinationFolder_(std::move(destinationFolder)), deleteSources_(deleteSources)
+VerifiedDeletion::VerifiedDeletion(FileSystem &fs) : fs_(fs)
 {
 }
 
@@ -22,58 +18,23 @@ VerifiedDeletion::~VerifiedDeletion()
         return;
     {
         std::lock_guard lock(mutex_);
-        stopping_ = true;
+        state_ = State::Stopping;
+        waiting_.clear();
     }
     changed_.notify_all();
     checker_.join();
 }
 
-void VerifiedDeletion::copied(const QString &source, const QString &target, const Checksum &checksum)
+void VerifiedDeletion::handOver(std::vector<Copy> batch)
 {
-    written_ = true;
-    if (!deleteSources_)
-        return;
-    throwFirstFailure();
-    pending_.push_back({source, target, checksum});
-    pendingBytes_ += checksum.size;
-    if (pendingBytes_ >= kBatchBytes || pending_.size() >= kBatchFiles)
-        handOver();
-}
-
-void VerifiedDeletion::finish()
-{
-    if (!written_)
-        return;
-    if (!deleteSources_) {
-        // Even without deletions the copies are on the disk before the
-        // transfer reports itself done.
-        fs_.flush(destinationFolder_);
-        return;
-    }
-    handOver();
-    waitUntilChecked();
-    throwFirstFailure();
-}
-
-void VerifiedDeletion::finishAfterFailure() noexcept
-{
-    if (!deleteSources_)
-        return;
-    handOver();
-    waitUntilChecked();
-}
-
-void VerifiedDeletion::handOver()
-{
-    if (pending_.empty())
+    if (batch.empty())
         return;
     std::unique_lock lock(mutex_);
-    // One batch at a time waits for checking: copying never runs more than
-    // a batch ahead of what is known to be on the disk.
-    changed_.wait(lock, [this] { return !handedOver_; });
-    handedOver_ = std::move(pending_);
-    pending_.clear();
-    pendingBytes_ = 0;
+    if (failure_)
+        throw *failure_;
+    // The batch being checked counts as one ahead.
+    changed_.wait(lock, [this] { return waiting_.size() + (state_ == State::Checking ? 1 : 0) < kBatchesAhead; });
+    waiting_.push_back(std::move(batch));
     if (!checker_.joinable())
         checker_ = std::thread([this] { checkBatches(); });
     lock.unlock();
@@ -83,62 +44,78 @@ void VerifiedDeletion::handOver()
 void VerifiedDeletion::waitUntilChecked()
 {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !handedOver_ && !checking_; });
+    changed_.wait(lock, [this] { return waiting_.empty() && state_ != State::Checking; });
 }
 
-void VerifiedDeletion::throwFirstFailure()
+std::vector<VerifiedDeletion::Result> VerifiedDeletion::takeResults()
 {
     std::lock_guard lock(mutex_);
-    if (failure_)
-        throw *failure_;
+    return std::exchange(results_, {});
+}
+
+std::optional<PlatformError> VerifiedDeletion::failure()
+{
+    std::lock_guard lock(mutex_);
+    return failure_;
 }
 
 void VerifiedDeletion::checkBatches()
 {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return handedOver_ || stopping_; });
-        if (!handedOver_)
+        changed_.wait(lock, [this] { return !waiting_.empty() || state_ == State::Stopping; });
+        if (state_ == State::Stopping)
             return;
-        const Batch batch = std::move(*handedOver_);
-        handedOver_.reset();
-        checking_ = true;
-        const bool keepSources = flushFailed_;
+        std::vector<Copy> batch = std::move(waiting_.front());
+        waiting_.erase(waiting_.begin());
+        state_ = State::Checking;
         lock.unlock();
         changed_.notify_all();
-        if (!keepSources)
-            checkBatch(batch);
+        checkBatch(batch);
         lock.lock();
-        checking_ = false;
+        if (state_ == State::Checking)
+            state_ = State::Idle;
         changed_.notify_all();
     }
 }
 
-void VerifiedDeletion::checkBatch(const Batch &batch)
+void VerifiedDeletion::checkBatch(const std::vector<Copy> &batch)
 {
-    auto noteFailure = [this](const PlatformError &failure) {
+    for (const Copy &copy : batch) {
+        Result result = check(copy);
+        std::lock_guard lock(mutex_);
+        results_.push_back(std::move(result));
+    }
+}
+
+VerifiedDeletion::Result VerifiedDeletion::check(const Copy &copy)
+{
+    {
+        // After a failure nothing more is deleted: the transfer is ending.
+        std::lock_guard lock(mutex_);
+        if (failure_)
+            return {copy.entry, EntryOutcome::KeptUnchecked,
+                    QStringLiteral("転送が途中で終わったため、確認も削除もしていません。")};
+    }
+    auto fail = [&](const PlatformError &error, EntryOutcome outcome) {
         std::lock_guard lock(mutex_);
         if (!failure_)
-            failure_ = failure;
+            failure_ = error;
+        return Result{copy.entry, outcome, error.message()};
     };
     try {
-        fs_.flush(destinationFolder_);
-    } catch (const PlatformError &failure) {
-        // A flush that failed once may report success the next time without
-        // the data being on the disk: keep this batch's sources and all later ones.
-        noteFailure(failure);
-        std::lock_guard lock(mutex_);
-        flushFailed_ = true;
-        return;
+        fs_.verify(copy.target, copy.checksum);
+    } catch (const PlatformError &error) {
+        return fail(error, EntryOutcome::KeptUnchecked);
     }
-    for (const Pending &item : batch) {
-        try {
-            fs_.verify(item.target, item.checksum);
-            fs_.deleteFile(item.source);
-        } catch (const PlatformError &failure) {
-            noteFailure(failure);
-        }
+    try {
+        if (!fs_.deleteIfUnchanged(copy.source, copy.sourceIdentity))
+            return {copy.entry, EntryOutcome::KeptChanged,
+                    QStringLiteral("読み込んだ後に元のファイルが変更されたため、削除していません。")};
+    } catch (const PlatformError &error) {
+        return fail(error, EntryOutcome::Failed);
     }
+    return {copy.entry, EntryOutcome::Deleted, {}};
 }
 
 } // namespace pakuro

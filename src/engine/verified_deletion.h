@@ -2,6 +2,7 @@
 
 #include "file_system.h"
 #include "platform_error.h"
+#include "transfer_report.h"
 
 #include <QString>
 
@@ -13,59 +14,63 @@
 
 namespace pakuro {
 
-// Deletes sources only once their copies are safely on the disk. Copies
-// are collected into batches; for each batch one flush writes it out,
-// every copy is read back from the disk and checked against the checksum
-// taken while its source was read, and only then are the sources deleted.
-// A batch is checked on a thread of its own while the next one is being
-// copied, so the reading back costs little time. A copy that does not
-// check out keeps its source and ends the transfer; a failed flush keeps
-// the sources of its batch and of every later one.
+// Deletes sources only once their copies are known to be intact on the
+// disk. It is handed batches of copies that are already named and flushed;
+// each copy is read back from the disk and checked against the checksum
+// taken while its source was read, and the source is deleted only if it
+// is still the file that was read. A batch is checked on a thread of its
+// own while the next one is being copied; copying waits when two batches
+// are ahead of the checking.
+//
+// A copy that does not check out, or a source that cannot be deleted,
+// keeps its source and ends the transfer; a source that changed after it
+// was read is kept and the transfer goes on.
 class VerifiedDeletion {
 public:
-    VerifiedDeletion(FileSystem &fs, QString destinationFolder, bool deleteSources);
-    // Waits for the batch being checked; what was never handed over keeps its source.
-    ~VerifiedDeletion();
-
-    // Notes a finished copy. Throws the first failure of an earlier batch.
-    void copied(const QString &source, const QString &target, const Checksum &checksum);
-
-    // Flushes the copies and, when deleting, checks and deletes everything
-    // pending. Throws the first failure of any batch.
-    void finish();
-
-    // After a failure: whatever can still be finished is finished; errors
-    // are dropped in favour of the one that ended the transfer.
-    void finishAfterFailure() noexcept;
-
-private:
-    struct Pending {
+    struct Copy {
+        size_t entry; // index in the source list
         QString source;
         QString target;
         Checksum checksum;
+        FileIdentity sourceIdentity;
     };
-    using Batch = std::vector<Pending>;
+    struct Result {
+        size_t entry;
+        EntryOutcome outcome; // Deleted, KeptChanged, KeptUnchecked or Failed
+        QString reason;
+    };
 
-    void handOver();
+    explicit VerifiedDeletion(FileSystem &fs);
+    // Waits for the batch being checked; what was never handed over keeps its source.
+    ~VerifiedDeletion();
+
+    // Queues a batch for checking. Throws the first failure of an earlier batch.
+    void handOver(std::vector<Copy> batch);
+
+    // Waits until every batch handed over is checked.
     void waitUntilChecked();
-    void throwFirstFailure();
+
+    // The results since the last call, in the order they came.
+    std::vector<Result> takeResults();
+
+    // The failure that ends the transfer, if a check or deletion failed.
+    std::optional<PlatformError> failure();
+
+private:
+    enum class State { Idle, Checking, Stopping };
+
     void checkBatches();
-    void checkBatch(const Batch &batch);
+    void checkBatch(const std::vector<Copy> &batch);
+    Result check(const Copy &copy);
 
     FileSystem &fs_;
-    const QString destinationFolder_;
-    const bool deleteSources_;
-    bool written_ = false;
-    Batch pending_;
-    qint64 pendingBytes_ = 0;
 
     // Shared with the checking thread, under mutex_.
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::optional<Batch> handedOver_;
-    bool checking_ = false;
-    bool stopping_ = false;
-    bool flushFailed_ = false;
+    State state_ = State::Idle;
+    std::vector<std::vector<Copy>> waiting_; // batches handed over, not yet taken by the checker
+    std::vector<Result> results_;
     std::optional<PlatformError> failure_;
     std::thread checker_;
 };

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace pakuro {
@@ -23,8 +25,19 @@ struct Checksum {
     friend bool operator==(const Checksum &, const Checksum &) = default;
 };
 
+// Which file a path named at one moment: a source is deleted only while it
+// is still the file that was read.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    bool sameFileAs(const FileIdentity &other) const { return device == other.device && inode == other.inode; }
+    friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
+};
+
 enum class ReplaceMode {
-    Replace,   // an existing target is replaced, but only by a complete copy
+    Replace,   // an existing target is replaced, but only by a complete, flushed copy
     NoReplace, // an existing target is never touched, even one that appears meanwhile
 };
 
@@ -33,20 +46,45 @@ enum class Checksumming {
     Take, // read the bytes through the program, for verify()
 };
 
-enum class CopyOutcome {
-    Copied,       // the target now holds a complete copy under its final name
-    TargetExists, // NoReplace: something already had the target name; nothing written
-    SameFile,     // source and target are one file; left alone
+// A copy written in full into a temporary file of its target's folder,
+// not yet under any name a listing shows. Destroying it before name()
+// succeeded discards the copy.
+class StagedCopy {
+public:
+    virtual ~StagedCopy() = default;
+    Checksum checksum;   // set with Checksumming::Take
+    FileIdentity source; // the source as it was when its last byte was read
+    qint64 bytes = 0;
 };
 
-struct CopyResult {
-    CopyOutcome outcome = CopyOutcome::Copied;
-    Checksum checksum;
+enum class NameOutcome {
+    Named,       // the copy now stands under the target name
+    TargetTaken, // NoReplace: the name is taken (by anything); nothing changed
+    TargetIsFolder, // Replace: a folder has the name; nothing changed
+    SameFile,    // Replace: the target is the copy's own source; left alone
+};
+
+// Held while a transfer writes into a folder; released when destroyed.
+class FolderLock {
+public:
+    virtual ~FolderLock() = default;
 };
 
 // The file services the engine, the presets and the lists rely on. Every
-// failure throws PlatformError with the program's error number and the path.
-// An abstract interface so that tests can wrap it with injected faults.
+// failure throws PlatformError with the program's error number, the path
+// and, where the number alone would mislead, the reason.
+//
+// A copy that may have to be trusted with a photo's only copy is made in
+// three steps, so that no final name ever holds a partial or unflushed file:
+// stageCopy() writes it to a temporary file, flush() makes every staged copy
+// of a folder durable, name() gives each its final name, and flushFolder()
+// makes the names durable.
+//
+// Threads: an implementation may be called from two threads at once (the
+// transfer copies on one while it checks earlier copies on another), as
+// long as the two never work on the same StagedCopy. PosixFileSystem keeps
+// no state between calls but a cache of which file systems honour a flush,
+// which is guarded.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -60,22 +98,44 @@ public:
     // Creates one folder; its parent must exist. Fails with 58 when the name is taken.
     virtual void makeFolder(const QString &path) = 0;
 
-    // Copies source to target through a hidden temporary file in the
-    // target's folder, moved to the target name only once complete; a
-    // failure removes the temporary file and leaves any old target intact.
-    // The copy is not yet flushed: see flush(). The result's checksum is
-    // set only with Checksumming::Take.
-    virtual CopyResult copyFile(const QString &source, const QString &target, ReplaceMode mode,
-                                Checksumming checksumming) = 0;
+    // What stands at path (a link followed), or nothing when no file does.
+    virtual std::optional<FileIdentity> identify(const QString &path) = 0;
 
-    // Writes everything written so far on the file system holding folder to the disk.
+    // Writes source into a temporary file of targetFolder. The source is
+    // opened without blocking; returns nothing, having read nothing, when
+    // it is not a regular file (a FIFO, a device, a folder). Fails with the
+    // reason when the source cannot be read or the copy cannot be written;
+    // a failure leaves nothing behind.
+    virtual std::unique_ptr<StagedCopy> stageCopy(const QString &source, const QString &targetFolder,
+                                                  Checksumming checksumming) = 0;
+
+    // Makes every copy staged so far in folder durable, by the flush its
+    // file system honours.
     virtual void flush(const QString &folder) = 0;
+
+    // Gives a staged, flushed copy its final name.
+    virtual NameOutcome name(StagedCopy &copy, const QString &target, ReplaceMode mode) = 0;
+
+    // Makes the names given in folder durable.
+    virtual void flushFolder(const QString &folder) = 0;
 
     // Re-reads path from the disk, not from the cache, and compares it with
     // expected. Fails with 57 on a mismatch.
     virtual void verify(const QString &path, const Checksum &expected) = 0;
 
+    // Deletes path if it is still the file identity describes. Returns
+    // false, deleting nothing, when it has changed or gone.
+    virtual bool deleteIfUnchanged(const QString &path, const FileIdentity &identity) = 0;
+
     virtual void deleteFile(const QString &path) = 0;
+
+    // One transfer at a time writes into a folder: fails with 75 when
+    // another one holds it.
+    virtual std::unique_ptr<FolderLock> lockFolder(const QString &folder) = 0;
+
+    // Removes the temporary files that transfers killed half-way left in
+    // folder. Call only while holding its lock.
+    virtual void removeLeftovers(const QString &folder) = 0;
 };
 
 } // namespace pakuro

@@ -69,7 +69,6 @@ QString LookupCache::lookup(const QString &path, LookupScope scope)
         }
         return {};
     }
-    // Several entries may fold to the same name on a case-sensitive disk.
     // Several entries may fold to the same name on a case-sensitive disk;
     // the hash keeps them in no order, so take the first one listed.
     const auto [first, last] = folder.byFoldedName.equal_range(foldedName(split.name));
@@ -79,6 +78,19 @@ QString LookupCache::lookup(const QString &path, LookupScope scope)
             best = it.value();
     }
     return best < 0 ? QString() : folder.entries[size_t(best)].name;
+}
+
+bool LookupCache::hasExactName(const QString &path, LookupScope scope)
+{
+    const SplitPath split = splitPath(path);
+    Folder &folder = folderFor(split.folder);
+    const auto [first, last] = folder.byFoldedName.equal_range(foldedName(split.name));
+    for (auto it = first; it != last; ++it) {
+        const FolderEntry &entry = folder.entries[size_t(it.value())];
+        if (counts(entry, scope) && entry.name == split.name)
+            return true;
+    }
+    return false;
 }
 
 void LookupCache::noteCreated(const QString &path, EntryKind kind)

@@ -26,6 +26,9 @@ public:
     explicit LookupCache(FileSystem &fs) : fs_(fs) {}
 
     QString lookup(const QString &path, LookupScope scope);
+    // Whether an entry that counts in scope has exactly the last component
+    // of path as its name (case included; no wildcards).
+    bool hasExactName(const QString &path, LookupScope scope);
     void noteCreated(const QString &path, EntryKind kind);
 
 private:

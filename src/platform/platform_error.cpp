@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 
 namespace pakuro {
 
@@ -39,7 +40,7 @@ QString errorMeaning(int number)
     case err::DiskFull: return QStringLiteral("ディスクの空き容量が不足しています。");
     case err::PastEndOfFile: return QStringLiteral("ファイルの終わりを越えて読み込もうとしました。");
     case err::DeviceUnavailable: return QStringLiteral("デバイスが使用できません。");
-    case err::PermissionDenied: return QStringLiteral("書き込みできません (アクセスが拒否されました)。");
+    case err::PermissionDenied: return QStringLiteral("アクセスが拒否されました。");
     case err::PathFileAccess: return QStringLiteral("パスまたはファイルにアクセスできません。");
     case err::PathNotFound: return QStringLiteral("パスが見つかりません。");
     case err::InvalidPropertyValue: return QStringLiteral("プロパティの値が不正です。");
@@ -66,13 +67,41 @@ int errorNumberFromErrno(int errnoValue)
     return err::PathFileAccess;
 }
 
-void throwErrno(int errnoValue, const QString &path)
+QString errnoDetail(int errnoValue, Access access)
+{
+    switch (errnoValue) {
+    case EACCES:
+    case EPERM:
+        if (access == Access::Read)
+            return QStringLiteral("読み込みが許可されていません。");
+        if (access == Access::Write)
+            return QStringLiteral("書き込みが許可されていません。");
+        return {};
+    case EROFS: return QStringLiteral("書き込みが禁止されているディスクです。");
+    case ENAMETOOLONG: return QStringLiteral("名前が長すぎます。");
+    case EISDIR: return QStringLiteral("同じ名前のフォルダがあります。");
+    case EFBIG: return QStringLiteral("ファイルが大きすぎます (ファイルサイズの上限を超えました)。");
+    case ELOOP: return QStringLiteral("リンクが循環しています。");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("開いているファイルが多すぎます。");
+    case ENOMEM: return QStringLiteral("メモリが不足しています。");
+    case ENOENT:
+    case ENOTDIR:
+    case ENOSPC:
+    case EDQUOT:
+    case EEXIST:
+        return {};
+    }
+    return QString::fromLocal8Bit(std::strerror(errnoValue));
+}
+
+void throwErrno(int errnoValue, const QString &path, Access access)
 {
     int number = errorNumberFromErrno(errnoValue);
     // A missing file and a missing folder on the way to it are told apart.
     if (errnoValue == ENOENT && !path.isEmpty() && !QFileInfo(path).dir().exists())
         number = err::PathNotFound;
-    throw PlatformError(number, path);
+    throw PlatformError(number, path, errnoDetail(errnoValue, access));
 }
 
 } // namespace pakuro

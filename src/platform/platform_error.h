@@ -49,7 +49,15 @@ QString errorMeaning(int number);
 // Maps a C errno value to the program's number (one place for the whole program).
 int errorNumberFromErrno(int errnoValue);
 
-// Throws PlatformError for errnoValue and path.
-[[noreturn]] void throwErrno(int errnoValue, const QString &path);
+// What the failed call was doing, so that the message names the real cause
+// (a source that cannot be read is not a target that cannot be written).
+enum class Access { Other, Read, Write };
+
+// The detail line for errnoValue: the system's reason where the error
+// number alone would mislead, otherwise empty.
+QString errnoDetail(int errnoValue, Access access);
+
+// Throws PlatformError for errnoValue and path, with errnoDetail().
+[[noreturn]] void throwErrno(int errnoValue, const QString &path, Access access = Access::Other);
 
 } // namespace pakuro

@@ -1,253 +1,78 @@
 #include "posix_file_system.h"
 
+#include "native_name.h"
 #include "platform_error.h"
+#include "posix_io.h"
+#include "posix_staged_copy.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
-
-#include <xxhash.h>
+#include <QDir>
 
 #include <cerrno>
-#include <cstdio>
+#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
-#include <memory>
-#include <utility>
+#include <mutex>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace pakuro {
+using namespace posix;
+
 namespace {
 
 constexpr size_t kCopyBufferSize = 1 << 17;
+// Below this, advice on how a file will be read costs more than it saves.
+constexpr qint64 kAdviceWorthwhile = qint64(1) << 20;
 
-QByteArray nativePath(const QString &path)
+// File systems whose syncfs() is known to write everything to the device.
+bool syncfsReachesDevice(long type)
 {
-    return QFile::encodeName(path);
-}
-
-// Closes a descriptor when it goes out of scope.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() { reset(); }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    Fd &operator=(Fd &&other) noexcept
-    {
-        reset();
-        fd_ = std::exchange(other.fd_, -1);
-        return *this;
-    }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    void reset()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-    // Closes and reports the error close() found (write-back on some file systems).
-    int closeChecked()
-    {
-        int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
-
-struct XxhStateDeleter {
-    void operator()(XXH3_state_t *state) const { XXH3_freeState(state); }
-};
-
-class Hasher {
-public:
-    Hasher() : state_(XXH3_createState())
-    {
-        XXH3_64bits_reset(state_.get());
-    }
-    void add(const char *data, size_t size)
-    {
-        XXH3_64bits_update(state_.get(), data, size);
-        size_ += qint64(size);
-    }
-    Checksum result() const { return {XXH3_64bits_digest(state_.get()), size_}; }
-
-private:
-    std::unique_ptr<XXH3_state_t, XxhStateDeleter> state_;
-    qint64 size_ = 0;
-};
-
-ssize_t readSome(int fd, char *buffer, size_t size)
-{
-    ssize_t got;
-    do {
-        got = ::read(fd, buffer, size);
-    } while (got < 0 && errno == EINTR);
-    return got;
-}
-
-// Returns 0 or the errno of the failed write.
-int writeAll(int fd, const char *data, size_t size)
-{
-    while (size > 0) {
-        ssize_t done = ::write(fd, data, size);
-        if (done < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += done;
-        size -= size_t(done);
-    }
-    return 0;
-}
-
-QString folderOf(const QString &path)
-{
-    const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
-    if (cut < 0)
-        return QStringLiteral(".");
-    return cut == 0 ? QStringLiteral("/") : path.left(cut);
-}
-
-// Moves temporary to target without ever replacing what is there.
-// Returns false when the target name is taken.
-bool moveWithoutReplacing(const QByteArray &temporary, const QByteArray &target, const QString &targetPath)
-{
-    if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno == EEXIST)
-        return false;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        throwErrno(errno, targetPath);
-
-    // The file system has no exclusive rename: a hard link fails on a taken name as well.
-    if (::link(temporary.constData(), target.constData()) == 0) {
-        ::unlink(temporary.constData());
+    switch (static_cast<unsigned long>(type)) {
+    case 0xEF53:     // ext2, ext3, ext4
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+    case 0xF2F52010: // f2fs
+    case 0x4d44:     // vfat, msdos
+    case 0x2011BAB0: // exfat (the kernel's)
+    case 0x7366746e: // ntfs3
+    case 0x01021994: // tmpfs: nothing survives a power cut anyway
+    case 0x858458f6: // ramfs
         return true;
     }
-    if (errno == EEXIST)
-        return false;
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
-        throwErrno(errno, targetPath);
-
-    // Nor hard links (FAT): check and move, the best this file system allows.
-    struct stat existing;
-    if (::lstat(target.constData(), &existing) == 0)
-        return false;
-    if (::rename(temporary.constData(), target.constData()) != 0)
-        throwErrno(errno, targetPath);
-    return true;
+    return false;
 }
 
-// A hidden, not yet used name in folder; the file is created exclusively.
-int createNamedTemporary(const QString &folder, QString *temporaryPath)
+// Once per process: a write past the file size limit becomes a clear
+// error instead of a signal that kills the program without a word, and
+// a batch of copies awaiting their names may hold many descriptors.
+void prepareProcess()
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = folder + QStringLiteral("/.pakuro-%1.part")
-                                                .arg(QRandomGenerator::global()->generate64(), 16, 16,
-                                                     QLatin1Char('0'));
-        const int fd = ::open(nativePath(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            *temporaryPath = candidate;
-            return fd;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit files;
+        if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+            files.rlim_cur = files.rlim_max;
+            ::setrlimit(RLIMIT_NOFILE, &files);
         }
-        if (errno == ENOENT)
-            throw PlatformError(err::PathNotFound, folder);
-        if (errno != EEXIST)
-            throwErrno(errno, folder);
-    }
-    throwErrno(EEXIST, folder);
+    });
 }
 
-// Where a copy is written before it gets its final name. Where the file
-// system allows, a file without a name that no listing ever shows (and
-// that vanishes by itself if the program dies); otherwise a hidden one.
-class TemporaryFile {
-public:
-    TemporaryFile(const QString &folder, bool unnamedAllowed)
-    {
-        if (unnamedAllowed) {
-            const int fd = ::open(nativePath(folder).constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
-            if (fd >= 0) {
-                fd_ = Fd(fd);
-                return;
-            }
-            if (errno == ENOENT || errno == ENOTDIR)
-                throw PlatformError(err::PathNotFound, folder);
-            if (errno == ENOSPC || errno == EDQUOT || errno == EACCES || errno == EROFS)
-                throwErrno(errno, folder);
-            // Not supported here: fall back to a named file.
-        }
-        fd_ = Fd(createNamedTemporary(folder, &path_));
-    }
-    ~TemporaryFile()
-    {
-        if (!path_.isEmpty())
-            ::unlink(nativePath(path_).constData());
-    }
-    TemporaryFile(const TemporaryFile &) = delete;
-    TemporaryFile &operator=(const TemporaryFile &) = delete;
-
-    int fd() const { return fd_.get(); }
-
-    [[noreturn]] void discardAndThrow(int error, const QString &path)
-    {
-        fd_.reset();
-        throwErrno(error, path);
-    }
-
-    // Gives the copy its final name. Returns false when NoReplace finds the
-    // name taken (nothing is written then).
-    bool moveTo(const QByteArray &target, const QString &targetPath, ReplaceMode mode)
-    {
-        if (path_.isEmpty())
-            return linkUnnamed(target, targetPath);
-        if (const int error = fd_.closeChecked())
-            throwErrno(error, targetPath);
-        const QByteArray temporary = nativePath(path_);
-        if (mode == ReplaceMode::Replace) {
-            if (::rename(temporary.constData(), target.constData()) != 0)
-                throwErrno(errno, targetPath);
-        } else if (!moveWithoutReplacing(temporary, target, targetPath)) {
-            return false;
-        }
-        path_.clear();
-        return true;
-    }
-
-private:
-    bool linkUnnamed(const QByteArray &target, const QString &targetPath)
-    {
-        // linkat() never replaces: a taken name fails with EEXIST.
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_.get());
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) != 0) {
-            if (errno == EEXIST)
-                return false;
-            throwErrno(errno, targetPath);
-        }
-        if (const int error = fd_.closeChecked()) {
-            ::unlink(target.constData());
-            throwErrno(error, targetPath);
-        }
-        return true;
-    }
-
-    Fd fd_;
-    QString path_;
-};
+FileIdentity identityOf(const struct stat &info)
+{
+    return {quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
+            qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
 
 struct CopyFailure {
     int error = 0;
     bool atTarget = false;
 };
 
-CopyFailure copyThroughBuffer(int in, int out, Hasher *hasher)
+CopyFailure copyThroughBuffer(int in, int out, Hasher *hasher, qint64 *bytes)
 {
     std::unique_ptr<char[]> buffer(new char[kCopyBufferSize]);
     for (;;) {
@@ -260,63 +85,35 @@ CopyFailure copyThroughBuffer(int in, int out, Hasher *hasher)
             return {error, true};
         if (hasher)
             hasher->add(buffer.get(), size_t(got));
+        *bytes += got;
     }
 }
 
-// Copies the bytes of in to out; with a checksum they pass through the
-// program, otherwise the kernel copies them where it can.
-CopyFailure copyContent(int in, int out, Checksumming checksumming, Checksum *checksum)
-{
-    if (checksumming == Checksumming::Take) {
-        Hasher hasher;
-        const CopyFailure failure = copyThroughBuffer(in, out, &hasher);
-        *checksum = hasher.result();
-        return failure;
-    }
-    bool copiedAny = false;
-    for (;;) {
-        const ssize_t done = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
-        if (done > 0) {
-            copiedAny = true;
-            continue;
-        }
-        if (done == 0)
-            return {};
-        if (errno == EINTR)
-            continue;
-        if (!copiedAny && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
-            return copyThroughBuffer(in, out, nullptr);
-        const int error = errno;
-        return {error, error == ENOSPC || error == EDQUOT || error == EFBIG};
-    }
-}
+class FolderLockFd : public FolderLock {
+public:
+    explicit FolderLockFd(Fd fd) : fd_(std::move(fd)) {}
 
-bool sameFile(const struct stat &a, const QByteArray &otherPath)
-{
-    struct stat other;
-    return ::stat(otherPath.constData(), &other) == 0 && other.st_dev == a.st_dev && other.st_ino == a.st_ino;
-}
+private:
+    Fd fd_; // closing it releases the lock
+};
 
 } // namespace
+
+PosixFileSystem::PosixFileSystem()
+{
+    prepareProcess();
+}
 
 std::vector<FolderEntry> PosixFileSystem::readFolder(const QString &folder)
 {
     // An empty folder text names no folder (it is not the current one).
     if (folder.isEmpty())
         throw PlatformError(err::PathNotFound, folder);
-    const QByteArray native = nativePath(folder);
-    int dirFd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            throw PlatformError(err::PathNotFound, folder);
-        throwErrno(errno, folder);
-    }
-    DIR *dir = ::fdopendir(dirFd);
-    if (!dir) {
-        const int error = errno;
-        ::close(dirFd);
-        throwErrno(error, folder);
-    }
+    Fd dirFd = openFolder(folder);
+    DIR *dir = ::fdopendir(dirFd.get());
+    if (!dir)
+        throwErrno(errno, folder, Access::Read);
+    const int fd = dirFd.release(); // closedir() closes it
     std::unique_ptr<DIR, int (*)(DIR *)> closer(dir, ::closedir);
 
     std::vector<FolderEntry> entries;
@@ -325,11 +122,11 @@ std::vector<FolderEntry> PosixFileSystem::readFolder(const QString &folder)
         const char *name = item->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
-        FolderEntry entry{QFile::decodeName(name), EntryKind::System};
+        FolderEntry entry{decodeName(QByteArray(name)), EntryKind::System};
         unsigned char type = item->d_type;
         if (type == DT_LNK || type == DT_UNKNOWN) {
             struct stat info;
-            if (::fstatat(dirFd, name, &info, 0) == 0)
+            if (::fstatat(fd, name, &info, 0) == 0)
                 type = S_ISREG(info.st_mode) ? DT_REG : S_ISDIR(info.st_mode) ? DT_DIR : DT_UNKNOWN;
             else
                 type = DT_UNKNOWN;
@@ -342,88 +139,254 @@ std::vector<FolderEntry> PosixFileSystem::readFolder(const QString &folder)
         errno = 0;
     }
     if (errno != 0)
-        throwErrno(errno, folder);
+        throwErrno(errno, folder, Access::Read);
     return entries;
 }
 
 void PosixFileSystem::makeFolder(const QString &path)
 {
     if (::mkdir(nativePath(path).constData(), 0777) != 0)
-        throwErrno(errno == ENOENT ? ENOTDIR : errno, path);
+        throwErrno(errno == ENOENT ? ENOTDIR : errno, path, Access::Write);
 }
 
-CopyResult PosixFileSystem::copyFile(const QString &source, const QString &target, ReplaceMode mode,
-                                     Checksumming checksumming)
+std::optional<FileIdentity> PosixFileSystem::identify(const QString &path)
+{
+    struct stat info;
+    if (::stat(nativePath(path).constData(), &info) != 0)
+        return std::nullopt;
+    return identityOf(info);
+}
+
+std::unique_ptr<StagedCopy> PosixFileSystem::stageCopy(const QString &source, const QString &targetFolder,
+                                                       Checksumming checksumming)
 {
     const QByteArray nativeSource = nativePath(source);
-    const QByteArray nativeTarget = nativePath(target);
-
-    Fd in(::open(nativeSource.constData(), O_RDONLY | O_CLOEXEC));
+    // Not even opened unless it is a regular file: opening a device can
+    // have effects of its own, and a FIFO would wait for a writer.
+    struct stat before;
+    if (::stat(nativeSource.constData(), &before) != 0)
+        throwErrno(errno, source, Access::Read);
+    if (!S_ISREG(before.st_mode))
+        return nullptr;
+    Fd in(::open(nativeSource.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!in.valid())
-        throwErrno(errno, source);
-    struct stat sourceInfo;
-    if (::fstat(in.get(), &sourceInfo) != 0)
-        throwErrno(errno, source);
-    if (!S_ISREG(sourceInfo.st_mode))
-        throw PlatformError(err::FileNotFound, source);
-    // Only a replacing copy can reach an existing file, the source among them.
-    if (mode == ReplaceMode::Replace && sameFile(sourceInfo, nativeTarget))
-        return {CopyOutcome::SameFile, {}};
-    ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+        throwErrno(errno, source, Access::Read);
+    struct stat opened;
+    if (::fstat(in.get(), &opened) != 0)
+        throwErrno(errno, source, Access::Read);
+    if (!S_ISREG(opened.st_mode))
+        return nullptr;
+    if (opened.st_size >= kAdviceWorthwhile)
+        ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
-    TemporaryFile out(folderOf(target), mode == ReplaceMode::NoReplace);
-    Checksum checksum;
-    if (const CopyFailure failure = copyContent(in.get(), out.fd(), checksumming, &checksum); failure.error)
-        out.discardAndThrow(failure.error, failure.atTarget ? target : source);
+    auto copy = std::make_unique<PosixStagedCopy>(targetFolder);
+    CopyFailure failure;
+    if (checksumming == Checksumming::Take) {
+        Hasher hasher;
+        failure = copyThroughBuffer(in.get(), copy->fd(), &hasher, &copy->bytes);
+        copy->checksum = hasher.result();
+    } else {
+        struct stat target;
+        ::fstat(copy->fd(), &target);
+        if (kernelCopyWorks(quint64(opened.st_dev), quint64(target.st_dev))) {
+            for (;;) {
+                const ssize_t done = ::copy_file_range(in.get(), nullptr, copy->fd(), nullptr, size_t(1) << 30, 0);
+                if (done > 0) {
+                    copy->bytes += done;
+                    continue;
+                }
+                if (done == 0)
+                    break;
+                if (errno == EINTR)
+                    continue;
+                if (copy->bytes == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+                    noteKernelCopyRefused(quint64(opened.st_dev), quint64(target.st_dev));
+                    failure = copyThroughBuffer(in.get(), copy->fd(), nullptr, &copy->bytes);
+                    break;
+                }
+                failure = {errno, errno == ENOSPC || errno == EDQUOT || errno == EFBIG};
+                break;
+            }
+        } else {
+            failure = copyThroughBuffer(in.get(), copy->fd(), nullptr, &copy->bytes);
+        }
+    }
+    if (failure.error) {
+        if (failure.atTarget)
+            throwErrno(failure.error, targetFolder, Access::Write);
+        throwErrno(failure.error, source, Access::Read);
+    }
+
     // Keep the picture's time stamps, as a copy on the camera owner's
     // other systems does.
-    const struct timespec times[2] = {sourceInfo.st_atim, sourceInfo.st_mtim};
-    ::futimens(out.fd(), times);
+    const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
+    ::futimens(copy->fd(), times);
+    if (flushesPerFile(copy->fd()) && ::fdatasync(copy->fd()) != 0)
+        throwErrno(errno, targetFolder, Access::Write);
+    copy->finishWriting();
 
-    if (!out.moveTo(nativeTarget, target, mode))
-        return {CopyOutcome::TargetExists, {}};
-    return {CopyOutcome::Copied, checksum};
+    // The source as it is now that it has been read; the bytes read stand
+    // for its size, so a source that grew meanwhile does not match.
+    struct stat after;
+    if (::fstat(in.get(), &after) != 0)
+        throwErrno(errno, source, Access::Read);
+    copy->source = identityOf(after);
+    if (after.st_size != copy->bytes || after.st_mtim.tv_sec != opened.st_mtim.tv_sec
+        || after.st_mtim.tv_nsec != opened.st_mtim.tv_nsec)
+        copy->source.size = -1; // changed while it was read: never deleted
+    return copy;
 }
 
 void PosixFileSystem::flush(const QString &folder)
 {
-    Fd dir(::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir.valid())
-        throwErrno(errno, folder);
+    Fd dir = openFolder(folder);
+    // Copies on a file system flushed per file were flushed as they were written.
+    if (flushesPerFile(dir.get()))
+        return;
     if (::syncfs(dir.get()) != 0)
-        throwErrno(errno, folder);
+        throwErrno(errno, folder, Access::Write);
+}
+
+NameOutcome PosixFileSystem::name(StagedCopy &copy, const QString &target, ReplaceMode mode)
+{
+    if (mode == ReplaceMode::Replace) {
+        struct stat existing;
+        if (::stat(nativePath(target).constData(), &existing) == 0) {
+            if (S_ISDIR(existing.st_mode))
+                return NameOutcome::TargetIsFolder;
+            if (identityOf(existing).sameFileAs(copy.source))
+                return NameOutcome::SameFile;
+        }
+    }
+    const NameOutcome outcome = static_cast<posix::PosixStagedCopy &>(copy).nameAs(target, mode);
+    if (outcome == NameOutcome::Named) {
+        std::lock_guard lock(mutex_);
+        lastNamedIn_.insert(QDir::cleanPath(folderOf(target)), target);
+    }
+    return outcome;
+}
+
+void PosixFileSystem::flushFolder(const QString &folder)
+{
+    Fd dir = openFolder(folder);
+    if (::fsync(dir.get()) != 0 && errno != EINVAL)
+        throwErrno(errno, folder, Access::Write);
+    if (!flushesPerFile(dir.get()))
+        return;
+    // Some FUSE file systems pass on no folder flush, but write every
+    // pending name along with a file's flush.
+    QString lastNamed;
+    {
+        std::lock_guard lock(mutex_);
+        lastNamed = lastNamedIn_.take(QDir::cleanPath(folder));
+    }
+    if (lastNamed.isEmpty())
+        return;
+    Fd file(::open(nativePath(lastNamed).constData(), O_RDONLY | O_CLOEXEC));
+    if (file.valid() && ::fsync(file.get()) != 0)
+        throwErrno(errno, lastNamed, Access::Write);
 }
 
 void PosixFileSystem::verify(const QString &path, const Checksum &expected)
 {
     Fd in(::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC));
     if (!in.valid())
-        throwErrno(errno, path);
-    // The pages are clean after flush(); dropping them makes the read below
-    // come from the disk rather than from what we wrote into memory.
+        throwErrno(errno, path, Access::Read);
+    // The pages are clean after the flush; dropping them makes the read
+    // below come from the disk rather than from what we wrote into memory.
     ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_DONTNEED);
-    ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
     Hasher hasher;
     std::unique_ptr<char[]> buffer(new char[kCopyBufferSize]);
     for (;;) {
         const ssize_t got = readSome(in.get(), buffer.get(), kCopyBufferSize);
         if (got < 0)
-            throwErrno(errno, path);
+            throwErrno(errno, path, Access::Read);
         if (got == 0)
             break;
         hasher.add(buffer.get(), size_t(got));
     }
-    ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_DONTNEED);
+    if (expected.size >= kAdviceWorthwhile)
+        ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_DONTNEED);
     if (!(hasher.result() == expected))
         throw PlatformError(err::DeviceIO, path,
                             QStringLiteral("コピーしたファイルの内容が元のファイルと一致しません。元のファイルは削除していません。"));
 }
 
+bool PosixFileSystem::deleteIfUnchanged(const QString &path, const FileIdentity &identity)
+{
+    const QByteArray native = nativePath(path);
+    struct stat now;
+    if (::stat(native.constData(), &now) != 0) {
+        if (errno == ENOENT)
+            return false;
+        throwErrno(errno, path, Access::Read);
+    }
+    if (!(identityOf(now) == identity))
+        return false;
+    if (::unlink(native.constData()) != 0)
+        throwErrno(errno, path, Access::Write);
+    return true;
+}
+
 void PosixFileSystem::deleteFile(const QString &path)
 {
     if (::unlink(nativePath(path).constData()) != 0)
-        throwErrno(errno, path);
+        throwErrno(errno, path, Access::Write);
+}
+
+std::unique_ptr<FolderLock> PosixFileSystem::lockFolder(const QString &folder)
+{
+    Fd dir = openFolder(folder);
+    if (::flock(dir.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            throw PlatformError(err::PathFileAccess, folder,
+                                QStringLiteral("別の転送がこのフォルダに書き込んでいます。終わってからやり直してください。"));
+        // A file system without locks: nothing better can be done.
+        if (errno != ENOLCK && errno != EINVAL && errno != EOPNOTSUPP)
+            throwErrno(errno, folder);
+    }
+    return std::make_unique<FolderLockFd>(std::move(dir));
+}
+
+void PosixFileSystem::removeLeftovers(const QString &folder)
+{
+    for (const FolderEntry &entry : readFolder(folder)) {
+        if (entry.kind == EntryKind::File && isLeftoverName(entry.name))
+            ::unlink(nativePath(folder + QLatin1Char('/') + entry.name).constData());
+    }
+}
+
+bool PosixFileSystem::flushesPerFile(const QString &folder)
+{
+    return flushesPerFile(openFolder(folder).get());
+}
+
+bool PosixFileSystem::flushesPerFile(int fd)
+{
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        return true;
+    std::lock_guard lock(mutex_);
+    const auto known = perFileByDevice_.constFind(quint64(info.st_dev));
+    if (known != perFileByDevice_.constEnd())
+        return *known;
+    struct statfs fileSystem;
+    const bool perFile = ::fstatfs(fd, &fileSystem) != 0 || !syncfsReachesDevice(fileSystem.f_type);
+    perFileByDevice_.insert(quint64(info.st_dev), perFile);
+    return perFile;
+}
+
+bool PosixFileSystem::kernelCopyWorks(quint64 sourceDevice, quint64 targetDevice)
+{
+    std::lock_guard lock(mutex_);
+    return !kernelCopyRefused_.contains({sourceDevice, targetDevice});
+}
+
+void PosixFileSystem::noteKernelCopyRefused(quint64 sourceDevice, quint64 targetDevice)
+{
+    std::lock_guard lock(mutex_);
+    kernelCopyRefused_.insert({sourceDevice, targetDevice});
 }
 
 } // namespace pakuro

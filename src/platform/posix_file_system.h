@@ -2,18 +2,49 @@
 
 #include "file_system.h"
 
+#include <QHash>
+#include <QSet>
+
+#include <mutex>
+
 namespace pakuro {
 
 // The file services on a POSIX system.
+//
+// Durability: a file system whose whole-disk flush (syncfs) is known to
+// reach the device gets one flush per batch of copies. Any other (FUSE,
+// network file systems, whatever cannot be vouched for) gets each copy's
+// data flushed on its own before the copy is named, and the folder after.
 class PosixFileSystem : public FileSystem {
 public:
+    PosixFileSystem();
+
     std::vector<FolderEntry> readFolder(const QString &folder) override;
     void makeFolder(const QString &path) override;
-    CopyResult copyFile(const QString &source, const QString &target, ReplaceMode mode,
-                        Checksumming checksumming) override;
+    std::optional<FileIdentity> identify(const QString &path) override;
+    std::unique_ptr<StagedCopy> stageCopy(const QString &source, const QString &targetFolder,
+                                          Checksumming checksumming) override;
     void flush(const QString &folder) override;
+    NameOutcome name(StagedCopy &copy, const QString &target, ReplaceMode mode) override;
+    void flushFolder(const QString &folder) override;
     void verify(const QString &path, const Checksum &expected) override;
+    bool deleteIfUnchanged(const QString &path, const FileIdentity &identity) override;
     void deleteFile(const QString &path) override;
+    std::unique_ptr<FolderLock> lockFolder(const QString &folder) override;
+    void removeLeftovers(const QString &folder) override;
+
+    // Whether the file system holding folder is flushed per file.
+    bool flushesPerFile(const QString &folder);
+
+private:
+    bool flushesPerFile(int fd);
+    bool kernelCopyWorks(quint64 sourceDevice, quint64 targetDevice);
+    void noteKernelCopyRefused(quint64 sourceDevice, quint64 targetDevice);
+
+    std::mutex mutex_;
+    QHash<quint64, bool> perFileByDevice_;
+    QSet<QPair<quint64, quint64>> kernelCopyRefused_;
+    QHash<QString, QString> lastNamedIn_; // per folder, for flushing names per file
 };
 
 } // namespace pakuro

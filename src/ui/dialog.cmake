@@ -5,5 +5,6 @@ target_sources(pakuro_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/animation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/input_guard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/transfer_worker.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/transfer_summary.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dialog.cpp
 )

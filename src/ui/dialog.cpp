@@ -4,9 +4,11 @@
 #include "input_guard.h"
 #include "mouse_pointer.h"
 #include "name_match.h"
+#include "native_name.h"
 #include "posix_file_system.h"
 #include "program_folder.h"
 #include "prompts.h"
+#include "transfer_summary.h"
 #include "transfer_worker.h"
 #include "twips.h"
 
@@ -32,14 +34,28 @@ FileSystem &realFileSystem()
     return files;
 }
 
-QString failureText(const TransferFailure &failure)
+// The entry the failure is about: the one the engine marked failed, else
+// the one whose path the error names.
+QString failedEntryName(const TransferReport &report)
 {
-    QString text = failure.step == TransferFailure::Step::PreparingFolder
-                       ? QStringLiteral("転送先のフォルダを用意できませんでした。ファイルは転送されていません。")
-                       : QStringLiteral("ファイルの転送が途中で止まりました。");
-    if (!failure.entryName.isEmpty())
-        text += QStringLiteral("\nファイル: ") + failure.entryName;
-    return text + QStringLiteral("\n\n") + failure.error.message();
+    for (const EntryResult &entry : report.entries) {
+        if (entry.outcome == EntryOutcome::Failed)
+            return entry.name;
+    }
+    return {};
+}
+
+QString failureText(const TransferReport &report)
+{
+    const bool prepared = !report.destinationFolder.isEmpty();
+    QString text = prepared ? QStringLiteral("ファイルの転送が途中で止まりました。")
+                            : QStringLiteral("転送先のフォルダを用意できませんでした。ファイルは転送されていません。");
+    if (const QString name = failedEntryName(report); !name.isEmpty())
+        text += QStringLiteral("\nファイル: ") + displayName(name);
+    text += QStringLiteral("\n\n") + report.failure->message();
+    if (prepared && report.hasExceptions())
+        text += QStringLiteral("\n\n") + summaryText(report);
+    return text;
 }
 
 } // namespace
@@ -192,10 +208,15 @@ void Dialog::unload()
 
 void Dialog::reportOutcome()
 {
-    if (const std::optional<TransferFailure> &failure = worker_->failure())
-        prompts().warn(host_.ownerWindow(), failureText(*failure));
-    else
-        prompts().inform(host_.ownerWindow(), QStringLiteral("処理が終了しました。"));
+    const TransferReport &report = worker_->report();
+    if (report.failure) {
+        prompts().warn(host_.ownerWindow(), failureText(report), detailsText(report));
+        return;
+    }
+    QString text = QStringLiteral("処理が終了しました。");
+    if (const QString summary = summaryText(report); !summary.isEmpty())
+        text += QStringLiteral("\n\n") + summary;
+    prompts().inform(host_.ownerWindow(), text, detailsText(report));
 }
 
 } // namespace pakuro

@@ -41,7 +41,7 @@ void Form1::savePreset()
     try {
         saveSlot(presets, slotFolder);
     } catch (const PlatformError &failure) {
-        prompts().warn(this, QStringLiteral("設定を保存できませんでした。\n") + failure.message());
+        prompts().warn(this, QStringLiteral("設定を保存できませんでした。\n") + failure.message(), {});
     }
 }
 

@@ -109,7 +109,7 @@ void Form1::chooseFolder(QPlainTextEdit *text, const std::function<void(const QS
     try {
         pointList(text->toPlainText());
     } catch (const PlatformError &error) {
-        prompts().warn(this, error.message());
+        prompts().warn(this, error.message(), {});
     }
 }
 

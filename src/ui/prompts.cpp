@@ -8,21 +8,22 @@ namespace pakuro {
 namespace {
 
 QMessageBox::StandardButton ask(QWidget *owner, QMessageBox::Icon icon, const QString &text,
-                                QMessageBox::StandardButtons buttons)
+                                QMessageBox::StandardButtons buttons, const QString &details = {})
 {
     QMessageBox box(icon, QString::fromLatin1(kApplicationTitle), text, buttons, owner);
+    box.setDetailedText(details);
     return QMessageBox::StandardButton(box.exec());
 }
 
 class MessageBoxPrompts : public Prompts {
 public:
-    void inform(QWidget *owner, const QString &text) override
+    void inform(QWidget *owner, const QString &text, const QString &details) override
     {
-        ask(owner, QMessageBox::NoIcon, text, QMessageBox::Ok);
+        ask(owner, QMessageBox::NoIcon, text, QMessageBox::Ok, details);
     }
-    void warn(QWidget *owner, const QString &text) override
+    void warn(QWidget *owner, const QString &text, const QString &details) override
     {
-        ask(owner, QMessageBox::Warning, text, QMessageBox::Ok);
+        ask(owner, QMessageBox::Warning, text, QMessageBox::Ok, details);
     }
     bool retryOrCancel(QWidget *owner, const QString &text) override
     {

@@ -11,10 +11,10 @@ namespace pakuro {
 class Prompts {
 public:
     virtual ~Prompts() = default;
-    // An OK box.
-    virtual void inform(QWidget *owner, const QString &text) = 0;
+    // An OK box; details, when not empty, behind the box's details button.
+    virtual void inform(QWidget *owner, const QString &text, const QString &details) = 0;
     // An OK box with the warning icon, for failures.
-    virtual void warn(QWidget *owner, const QString &text) = 0;
+    virtual void warn(QWidget *owner, const QString &text, const QString &details) = 0;
     // Retry and Cancel; true for Retry.
     virtual bool retryOrCancel(QWidget *owner, const QString &text) = 0;
 };

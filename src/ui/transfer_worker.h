@@ -1,6 +1,7 @@
 #pragma once
 
 #include "copy_pass.h"
+#include "transfer_report.h"
 #include "file_system.h"
 #include "platform_error.h"
 #include "transfer_settings.h"
@@ -14,17 +15,6 @@ class QThread;
 
 namespace pakuro {
 
-// Where a failed transfer stopped.
-struct TransferFailure {
-    enum class Step {
-        PreparingFolder, // the destination folder could not be found or made; nothing was copied
-        Copying,         // a copy or deletion failed; entries before it are handled
-    };
-    Step step;
-    QString entryName; // the source entry being handled (Copying; empty once every entry was copied)
-    PlatformError error;
-};
-
 // Runs one whole transfer (runTransfer) on a thread of its own, reporting
 // progress as queued signals to the thread that created the worker.
 // The settings and the source list are taken when the worker is made; fs
@@ -37,8 +27,9 @@ public:
     ~TransferWorker() override;
 
     void start();
-    // After finished(): why the transfer stopped early, if it did.
-    const std::optional<TransferFailure> &failure() const { return failure_; }
+    // After finished(): what became of every entry, and why the transfer
+    // stopped early, if it did.
+    const TransferReport &report() const { return report_; }
 
 signals:
     void barShown();
@@ -53,7 +44,7 @@ private:
     SourceList entries_;
     FileSystem &fs_;
     std::unique_ptr<QThread> thread_;
-    std::optional<TransferFailure> failure_;
+    TransferReport report_;
 };
 
 } // namespace pakuro

@@ -17,13 +17,10 @@ public:
     void showBar() override { events << "show"; }
     void setValue(float percent) override { values.push_back(percent); }
     void hideBar() override { events << "hide"; }
-    void entryDone(const QString &name, FileOutcome outcome, const QString &) override
-    {
-        outcomes.push_back({name, outcome});
-    }
+    void entryDone(const EntryResult &result) override { outcomes.push_back({result.name, result.outcome}); }
     QStringList events;
     std::vector<float> values;
-    std::vector<std::pair<QString, FileOutcome>> outcomes;
+    std::vector<std::pair<QString, EntryOutcome>> outcomes;
 };
 
 // A card folder "card/" and a disk folder "disk/" in a fresh temporary tree;
@@ -42,7 +39,7 @@ protected:
     }
     static QByteArray contentOf(const QString &name) { return "picture " + name.toUtf8(); }
 
-    void runPass(FileSystem &fs) { CopyStart(tree.folder("disk"), settings, entries, sink, fs); }
+    void runPass(FileSystem &fs) { CopyStart(tree.folder("disk"), settings, entries, sink, fs, report); }
     void runPass() { runPass(realFs); }
 
     // Runs the pass and returns the error number it failed with (0: none).
@@ -61,6 +58,7 @@ protected:
     TransferSettings settings;
     SourceList entries;
     RecordingSink sink;
+    TransferReport report;
 };
 
 } // namespace pakuro

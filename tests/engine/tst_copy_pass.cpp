@@ -1,3 +1,4 @@
+#include "faulty_file_system.h"
 #include "pass_fixture.h"
 
 using namespace pakuro;
@@ -28,8 +29,10 @@ TEST_P(RenamingMode, GivesNumberedNamesSearchingForwardPastTakenOnes)
     settings.autoRename = 1;
     settings.namePattern = QString::fromUtf8(c.pattern);
     settings.upperCaseNames = c.upper;
-    runPass();
+    FaultyFileSystem counting(realFs);
+    runPass(counting);
     EXPECT_EQ(tree.entries("disk"), c.expected);
+    EXPECT_EQ(counting.calls(FaultyFileSystem::Op::Stage), c.sources.size()) << "an entry was copied twice";
     for (const QString &name : c.existing) {
         if (!name.endsWith('/')) {
             EXPECT_EQ(tree.read("disk/" + name), "already there") << name.toStdString();
@@ -49,6 +52,12 @@ const RenameCase kRenameCases[] = {
      {"img001.jpg", "img002.jpg", "img003.jpg", "img004.jpg"}},
     {"TakenNameInOtherCase", "img###", false, {"IMG001.JPG"}, {"A.JPG"}, {"IMG001.JPG", "img002.jpg"}},
     {"FolderOfThatNameIsSteppedPast", "###", false, {"001.jpg/"}, {"A.JPG"}, {"001.jpg", "002.jpg"}},
+    // Names the lookup cannot see once they exist: hidden ones, and case
+    // forms that do not fold back to the candidate.
+    {"HiddenNames", ".###", false, {}, {"A.JPG", "B.JPG"}, {".001.jpg", ".002.jpg"}},
+    {"HiddenNameAlreadyThere", ".###", false, {".001.jpg"}, {"A.JPG"}, {".001.jpg", ".002.jpg"}},
+    {"DotlessIInUpperCase", "ı##", true, {}, {"A.JPG", "B.JPG"}, {"I01.JPG", "I02.JPG"}},
+    {"CharacterOutsideTheBasicPlaneInTheTail", "###", false, {}, {"写真😀abc"}, {"001😀abc"}},
 };
 INSTANTIATE_TEST_SUITE_P(Patterns, RenamingMode, ::testing::ValuesIn(kRenameCases),
                          [](const auto &info) { return std::string(info.param.title); });
@@ -138,8 +147,8 @@ TEST_F(PassFixture, OverwritingIntoTheSourceFolderNeverTouchesTheSource)
     EXPECT_EQ(tree.entries("card"), QStringList({"B.JPG", "a.jpg"}));
     EXPECT_EQ(tree.read("card/a.jpg"), contentOf("a.jpg"));
     EXPECT_EQ(tree.read("card/B.JPG"), contentOf("B.JPG"));
-    EXPECT_EQ(sink.outcomes[0].second, FileOutcome::SameFile);
-    EXPECT_EQ(sink.outcomes[1].second, FileOutcome::SameFile);
+    EXPECT_EQ(sink.outcomes[0].second, EntryOutcome::SameFile);
+    EXPECT_EQ(sink.outcomes[1].second, EntryOutcome::SameFile);
 }
 
 TEST_F(PassFixture, BarMovesAfterEveryEntryAndReachesAHundred)
@@ -149,7 +158,7 @@ TEST_F(PassFixture, BarMovesAfterEveryEntryAndReachesAHundred)
     runPass();
     EXPECT_EQ(sink.events, QStringList({"show", "hide"}));
     EXPECT_EQ(sink.values, (std::vector<float>{0, 25, 50, 75, 100}));
-    EXPECT_EQ(sink.outcomes[2].second, FileOutcome::Unselected);
+    EXPECT_EQ(report.entries[2].outcome, EntryOutcome::Unselected);
     EXPECT_FALSE(tree.exists("disk/c.jpg"));
 }
 

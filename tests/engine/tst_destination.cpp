@@ -48,6 +48,8 @@ const DestinationCase kDestinationCases[] = {
     {"NumberedJapanese", 1, "旅行", {"旅行(1)"}, {}, "旅行(2)/", {"旅行(1)", "旅行(2)"}},
     {"FixedCreated", 0, "Photos", {}, {}, "Photos/", {"Photos"}},
     {"FixedExistingInOtherCase", 0, "Photos", {"photos"}, {}, "photos/", {"photos"}},
+    // Case folding, not lower-casing: a final sigma folds like any other.
+    {"FixedExistingInOtherGreekCase", 0, "ΟΔΟΣ", {"οδος"}, {}, "οδος/", {"οδος"}},
     {"FixedEmptyDoublesTheSeparator", 0, "", {}, {}, "/", {}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, Destination, ::testing::ValuesIn(kDestinationCases),
@@ -68,16 +70,39 @@ TEST(Destination, MissingDestinationFailsBeforeAnythingIsCopied)
         void setValue(float) override {}
         void hideBar() override {}
     } sink;
-    try {
-        runTransfer(s, {{"A.JPG", true}}, sink, fs);
-        ADD_FAILURE() << "no error";
-    } catch (const PlatformError &e) {
-        EXPECT_EQ(e.number(), err::PathNotFound);
-    }
+    const TransferReport report = runTransfer(s, {{"A.JPG", true}}, sink, fs);
+    ASSERT_TRUE(report.failure);
+    EXPECT_EQ(report.failure->number(), err::PathNotFound);
+    EXPECT_TRUE(report.destinationFolder.isEmpty());
     // The caller keeps the normalised folder texts even after a failure.
     EXPECT_EQ(s.sourceFolder, tree.folder("card"));
     EXPECT_EQ(s.destinationFolder, tree.folder("no-such-disk"));
     EXPECT_EQ(tree.entries("card"), QStringList({"A.JPG"}));
+}
+
+TEST(Destination, AnEmptyFolderTextNamesNoFolderAndNothingIsMade)
+{
+    TempTree tree;
+    PosixFileSystem fs;
+    tree.write("card/A.JPG", "a");
+    tree.makeFolder("disk");
+    class Sink : public ProgressSink {
+        void showBar() override { ADD_FAILURE() << "the copy pass must not start"; }
+        void setValue(float) override {}
+        void hideBar() override {}
+    } sink;
+    for (const auto &[source, destination] : {std::pair{QString(), tree.path("disk")}, std::pair{tree.path("card"), QString()}}) {
+        TransferSettings s;
+        s.sourceFolder = source;
+        s.destinationFolder = destination;
+        s.autoCreateFolder = 1;
+        s.deleteAfterTransfer = 1;
+        const TransferReport report = runTransfer(s, {{"A.JPG", true}}, sink, fs);
+        ASSERT_TRUE(report.failure);
+        EXPECT_EQ(report.failure->number(), err::PathNotFound);
+        EXPECT_EQ(tree.entries("card"), QStringList({"A.JPG"}));
+        EXPECT_TRUE(tree.entries("disk").isEmpty());
+    }
 }
 
 TEST(Destination, FolderNumberPast32767FailsWithOverflow)

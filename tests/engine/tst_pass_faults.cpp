@@ -60,12 +60,15 @@ TEST_P(PassFaultAt, FailsWithItsNumberAndLosesNothing)
 }
 
 const FaultRow kFaultRows[] = {
-    {"FirstCopy", Op::CopyFile, 1, err::DeviceIO, {"A.JPG", "B.JPG", "C.JPG"}},
-    // A was copied before B failed: it is verified and its source deleted.
-    {"SecondCopy", Op::CopyFile, 2, err::DiskFull, {"B.JPG", "C.JPG"}},
+    {"FirstCopy", Op::Stage, 1, err::DeviceIO, {"A.JPG", "B.JPG", "C.JPG"}},
+    // A was copied before B failed: it is named, verified and its source deleted.
+    {"SecondCopy", Op::Stage, 2, err::DiskFull, {"B.JPG", "C.JPG"}},
     {"Flush", Op::Flush, 1, err::DeviceIO, {"A.JPG", "B.JPG", "C.JPG"}},
-    {"SecondVerify", Op::Verify, 2, err::DeviceIO, {"B.JPG"}},
-    {"FirstDelete", Op::DeleteFile, 1, err::PermissionDenied, {"A.JPG"}},
+    {"SecondName", Op::Name, 2, err::DiskFull, {"B.JPG", "C.JPG"}},
+    {"FolderFlush", Op::FlushFolder, 1, err::DeviceIO, {"A.JPG", "B.JPG", "C.JPG"}},
+    // Once a check fails, nothing more is deleted.
+    {"SecondVerify", Op::Verify, 2, err::DeviceIO, {"B.JPG", "C.JPG"}},
+    {"FirstDelete", Op::Delete, 1, err::PermissionDenied, {"A.JPG", "B.JPG", "C.JPG"}},
 };
 INSTANTIATE_TEST_SUITE_P(Steps, PassFaultAt, ::testing::ValuesIn(kFaultRows),
                          [](const auto &info) { return std::string(info.param.title); });
@@ -73,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, PassFaultAt, ::testing::ValuesIn(kFaultRows),
 TEST_F(PassFaults, ANameTakenJustBeforeTheCopyIsNeverOverwritten)
 {
     // Another program writes the target name between the lookup and the copy.
-    faulty.beforeCopy = [&](const QString &target) {
-        if (target.endsWith("a.jpg") || target.endsWith("001.jpg"))
+    faulty.before = [&](Op op, const QString &target) {
+        if (op == Op::Name && (target.endsWith("a.jpg") || target.endsWith("001.jpg")))
             tree.write("disk/" + target.section('/', -1), "someone else's");
     };
     runPass(faulty);
@@ -107,7 +110,7 @@ TEST_F(PassFixture, ACheckFailingWhileLaterFilesAreCopiedEndsThePass)
     FaultyFileSystem faulty(realFs);
     faulty.failCall(FaultyFileSystem::Op::Verify, 1, err::DeviceIO);
     EXPECT_EQ(runPassExpectingFailure(faulty), err::DeviceIO);
-    EXPECT_LT(faulty.calls(FaultyFileSystem::Op::CopyFile), 4000) << "copying went on to the end";
+    EXPECT_LT(faulty.calls(FaultyFileSystem::Op::Stage), 4000) << "copying went on to the end";
     EXPECT_TRUE(tree.exists("card/IMG0000.JPG")) << "the copy that failed its check keeps its source";
     for (const QString &name : names) {
         const bool onCard = tree.exists("card/" + name);

@@ -69,6 +69,10 @@ TEST(Naming, PatternsNumbersTailsAndCase)
     EXPECT_EQ(nameTail("PHOTO.JPEG"), "JPEG");
     EXPECT_EQ(nameTail("README"), "ADME");
     EXPECT_EQ(nameTail("A"), "A");
+    // Characters, not UTF-16 units: a character outside the basic plane is one.
+    EXPECT_EQ(nameTail(QString::fromUtf8("😀abc")), QString::fromUtf8("😀abc"));
+    EXPECT_EQ(nameTail(QString::fromUtf8("x😀abc")), QString::fromUtf8("😀abc"));
+    EXPECT_EQ(nameTail(QString::fromUtf8("ab😀😀😀")), QString::fromUtf8("b😀😀😀"));
     EXPECT_EQ(caseOf("/Media/Card/DSC00001.JPG", false), "/Media/Card/dsc00001.jpg");
     EXPECT_EQ(caseOf("/Media/Card/dsc00001.jpg", true), "/Media/Card/DSC00001.JPG");
 }

@@ -1,9 +1,20 @@
+#include "native_name.h"
 #include "platform_error.h"
 #include "posix_file_system.h"
 #include "temp_tree.h"
 
+#include <QFile>
+
+#include <cstdio>
+#include <QFileInfo>
+
 #include <cerrno>
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +47,19 @@ TEST(ErrorNumbers, ErrnoValuesMapAsUsersOfTheProgramKnowThem)
     EXPECT_EQ(e.message(), QString("ディスクの空き容量が不足しています。 (エラー 61)\n/mnt/card/DSC0001.JPG"));
 }
 
+// A whole copy the way a transfer makes one: staged, flushed, named.
+NameOutcome copyNow(PosixFileSystem &fs, const QString &source, const QString &target, ReplaceMode mode,
+                    Checksum *checksum = nullptr)
+{
+    const std::unique_ptr<StagedCopy> copy = fs.stageCopy(source, QFileInfo(target).path(), Checksumming::Take);
+    fs.flush(QFileInfo(target).path());
+    if (checksum)
+        *checksum = copy->checksum;
+    const NameOutcome outcome = fs.name(*copy, target, mode);
+    fs.flushFolder(QFileInfo(target).path());
+    return outcome;
+}
+
 TEST(PosixFileSystem, CopyReplacesOnlyWhenAskedAndLeavesNoTemporaryFile)
 {
     TempTree tree;
@@ -43,27 +67,33 @@ TEST(PosixFileSystem, CopyReplacesOnlyWhenAskedAndLeavesNoTemporaryFile)
     tree.write("src/a.jpg", "new picture");
     tree.write("dst/a.jpg", "old");
 
-    EXPECT_EQ(fs.copyFile(tree.path("src/a.jpg"), tree.path("dst/a.jpg"), ReplaceMode::NoReplace, Checksumming::Take).outcome,
-              CopyOutcome::TargetExists);
+    EXPECT_EQ(copyNow(fs, tree.path("src/a.jpg"), tree.path("dst/a.jpg"), ReplaceMode::NoReplace),
+              NameOutcome::TargetTaken);
     EXPECT_EQ(tree.read("dst/a.jpg"), "old");
 
-    const CopyResult result = fs.copyFile(tree.path("src/a.jpg"), tree.path("dst/a.jpg"), ReplaceMode::Replace, Checksumming::Take);
-    EXPECT_EQ(result.outcome, CopyOutcome::Copied);
-    EXPECT_EQ(result.checksum.size, 11);
+    Checksum checksum;
+    EXPECT_EQ(copyNow(fs, tree.path("src/a.jpg"), tree.path("dst/a.jpg"), ReplaceMode::Replace, &checksum),
+              NameOutcome::Named);
+    EXPECT_EQ(checksum.size, 11);
     EXPECT_EQ(tree.read("dst/a.jpg"), "new picture");
     EXPECT_EQ(tree.entries("dst"), QStringList({"a.jpg"}));
-    fs.flush(tree.path("dst"));
-    fs.verify(tree.path("dst/a.jpg"), result.checksum);
+    fs.verify(tree.path("dst/a.jpg"), checksum);
+
+    // A staged copy that never gets its name leaves nothing behind.
+    fs.stageCopy(tree.path("src/a.jpg"), tree.path("dst"), Checksumming::Skip).reset();
+    EXPECT_EQ(tree.entries("dst"), QStringList({"a.jpg"}));
 }
 
-TEST(PosixFileSystem, CopyOntoItselfIsLeftAlone)
+TEST(PosixFileSystem, CopyOntoItselfOrOntoAFolderIsLeftAlone)
 {
     TempTree tree;
     PosixFileSystem fs;
     tree.write("a.jpg", "picture");
-    EXPECT_EQ(fs.copyFile(tree.path("a.jpg"), tree.path("a.jpg"), ReplaceMode::Replace, Checksumming::Take).outcome,
-              CopyOutcome::SameFile);
+    tree.makeFolder("b.jpg");
+    EXPECT_EQ(copyNow(fs, tree.path("a.jpg"), tree.path("a.jpg"), ReplaceMode::Replace), NameOutcome::SameFile);
+    EXPECT_EQ(copyNow(fs, tree.path("a.jpg"), tree.path("b.jpg"), ReplaceMode::Replace), NameOutcome::TargetIsFolder);
     EXPECT_EQ(tree.read("a.jpg"), "picture");
+    EXPECT_EQ(tree.entries(), QStringList({"a.jpg", "b.jpg"}));
 }
 
 TEST(PosixFileSystem, VerifyNoticesAChangedCopy)
@@ -71,10 +101,115 @@ TEST(PosixFileSystem, VerifyNoticesAChangedCopy)
     TempTree tree;
     PosixFileSystem fs;
     tree.write("src/a.jpg", "picture");
-    const CopyResult result = fs.copyFile(tree.path("src/a.jpg"), tree.path("dst.jpg"), ReplaceMode::NoReplace, Checksumming::Take);
+    Checksum checksum;
+    copyNow(fs, tree.path("src/a.jpg"), tree.path("dst.jpg"), ReplaceMode::NoReplace, &checksum);
     tree.write("dst.jpg", "picturX");
     fs.flush(tree.path());
-    EXPECT_EQ(errorOf([&] { fs.verify(tree.path("dst.jpg"), result.checksum); }), err::DeviceIO);
+    EXPECT_EQ(errorOf([&] { fs.verify(tree.path("dst.jpg"), checksum); }), err::DeviceIO);
+}
+
+TEST(PosixFileSystem, ASourceIsDeletedOnlyWhileItIsTheFileThatWasRead)
+{
+    struct Change {
+        const char *title;
+        std::function<void(TempTree &)> apply;
+        bool deleted;
+    };
+    const Change changes[] = {
+        {"unchanged", [](TempTree &) {}, true},
+        {"appended", [](TempTree &t) { t.write("a.jpg", QByteArray("picture") + QByteArray(3000, 'x')); }, false},
+        {"replaced by a new version", [](TempTree &t) {
+             t.write("new.jpg", "picturf");
+             ASSERT_EQ(std::rename(QFile::encodeName(t.path("new.jpg")).constData(), QFile::encodeName(t.path("a.jpg")).constData()), 0);
+         }, false},
+        {"gone", [](TempTree &t) { QFile::remove(t.path("a.jpg")); }, false},
+    };
+    for (const Change &change : changes) {
+        TempTree tree;
+        PosixFileSystem fs;
+        tree.write("a.jpg", "picture");
+        tree.makeFolder("dst");
+        const std::unique_ptr<StagedCopy> copy = fs.stageCopy(tree.path("a.jpg"), tree.path("dst"), Checksumming::Take);
+        change.apply(tree);
+        EXPECT_EQ(fs.deleteIfUnchanged(tree.path("a.jpg"), copy->source), change.deleted) << change.title;
+        if (!change.deleted && change.apply) {
+            EXPECT_EQ(tree.exists("a.jpg"), std::string(change.title) != "gone") << change.title;
+        }
+    }
+}
+
+TEST(PosixFileSystem, ASourceThatIsNoRegularFileIsNeitherReadNorWaitedFor)
+{
+    TempTree tree;
+    PosixFileSystem fs;
+    tree.makeFolder("dst");
+    tree.makeFolder("folder.jpg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tree.path("fifo.jpg")).constData(), 0644), 0);
+    // Opening a FIFO for reading would wait for a writer for ever.
+    auto staged = std::async(std::launch::async, [&] {
+        return fs.stageCopy(tree.path("fifo.jpg"), tree.path("dst"), Checksumming::Take) == nullptr
+               && fs.stageCopy(tree.path("folder.jpg"), tree.path("dst"), Checksumming::Take) == nullptr;
+    });
+    ASSERT_EQ(staged.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the copy hangs";
+    EXPECT_TRUE(staged.get());
+    EXPECT_TRUE(tree.entries("dst").isEmpty());
+}
+
+TEST(PosixFileSystem, NamesThatAreNotTextKeepTheirBytes)
+{
+    TempTree tree;
+    PosixFileSystem fs;
+    tree.makeFolder("card");
+    tree.makeFolder("disk");
+    // "テスト.jpg" in Shift_JIS, as old Windows archives hold it.
+    const QByteArray shiftJis("\x83\x65\x83\x58\x83\x67.jpg");
+    const QByteArray cardPath = QFile::encodeName(tree.path("card/")) + shiftJis;
+    {
+        const int fd = ::open(cardPath.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "picture", 7), 7);
+        ::close(fd);
+    }
+    const std::vector<FolderEntry> listed = fs.readFolder(tree.path("card"));
+    ASSERT_EQ(listed.size(), 1u);
+    const QString name = listed[0].name;
+    EXPECT_EQ(encodeName(name), shiftJis);
+    EXPECT_TRUE(displayName(name).contains(QChar::ReplacementCharacter));
+
+    Checksum checksum;
+    ASSERT_EQ(copyNow(fs, tree.path("card/") + name, tree.path("disk/") + name, ReplaceMode::NoReplace, &checksum),
+              NameOutcome::Named);
+    const QByteArray diskPath = QFile::encodeName(tree.path("disk/")) + shiftJis;
+    struct stat info;
+    EXPECT_EQ(::stat(diskPath.constData(), &info), 0) << "the copy has the same bytes as its name";
+    fs.verify(tree.path("disk/") + name, checksum);
+    fs.deleteFile(tree.path("card/") + name);
+    EXPECT_NE(::stat(cardPath.constData(), &info), 0);
+}
+
+TEST(PosixFileSystem, OneTransferAtATimeWritesIntoAFolderAndClearsWhatKilledOnesLeft)
+{
+    TempTree tree;
+    PosixFileSystem fs;
+    tree.write("dst/.pakuro-0123456789abcdef.part", "half a picture");
+    tree.write("dst/.hidden.jpg", "the user's");
+    {
+        const std::unique_ptr<FolderLock> lock = fs.lockFolder(tree.path("dst"));
+        EXPECT_EQ(errorOf([&] { fs.lockFolder(tree.path("dst")); }), err::PathFileAccess);
+        fs.removeLeftovers(tree.path("dst"));
+    }
+    fs.lockFolder(tree.path("dst")); // released with the first lock
+    EXPECT_EQ(tree.entries("dst"), QStringList({".hidden.jpg"}));
+}
+
+TEST(PlatformError, DetailsNameTheRealCause)
+{
+    EXPECT_EQ(errnoDetail(EACCES, Access::Read), QString("読み込みが許可されていません。"));
+    EXPECT_EQ(errnoDetail(EACCES, Access::Write), QString("書き込みが許可されていません。"));
+    EXPECT_FALSE(errnoDetail(ENAMETOOLONG, Access::Write).isEmpty());
+    EXPECT_FALSE(errnoDetail(EFBIG, Access::Write).isEmpty());
+    EXPECT_TRUE(errnoDetail(ENOSPC, Access::Write).isEmpty()) << "the number says it all";
+    EXPECT_NE(errorMeaning(err::PermissionDenied), errnoDetail(EACCES, Access::Read));
 }
 
 TEST(PosixFileSystem, FailuresCarryTheirNumbers)
@@ -83,9 +218,9 @@ TEST(PosixFileSystem, FailuresCarryTheirNumbers)
     PosixFileSystem fs;
     tree.write("a.jpg", "x");
     tree.makeFolder("taken");
-    EXPECT_EQ(errorOf([&] { fs.copyFile(tree.path("none.jpg"), tree.path("b.jpg"), ReplaceMode::Replace, Checksumming::Take); }),
+    EXPECT_EQ(errorOf([&] { fs.stageCopy(tree.path("none.jpg"), tree.path(), Checksumming::Take); }),
               err::FileNotFound);
-    EXPECT_EQ(errorOf([&] { fs.copyFile(tree.path("a.jpg"), tree.path("no/b.jpg"), ReplaceMode::Replace, Checksumming::Take); }),
+    EXPECT_EQ(errorOf([&] { fs.stageCopy(tree.path("a.jpg"), tree.path("no"), Checksumming::Take); }),
               err::PathNotFound);
     EXPECT_EQ(errorOf([&] { fs.makeFolder(tree.path("taken")); }), err::FileExists);
     EXPECT_EQ(errorOf([&] { fs.makeFolder(tree.path("no/new")); }), err::PathNotFound);

@@ -12,6 +12,8 @@ void FaultyFileSystem::failCall(Op op, int k, int errorNumber)
 void FaultyFileSystem::count(Op op, const QString &path)
 {
     const int n = ++counts_[int(op)];
+    if (before)
+        before(op, path);
     if (fault_ && fault_->op == op && fault_->k == n)
         throw PlatformError(fault_->number, path);
 }
@@ -28,13 +30,16 @@ void FaultyFileSystem::makeFolder(const QString &path)
     real_.makeFolder(path);
 }
 
-CopyResult FaultyFileSystem::copyFile(const QString &source, const QString &target, ReplaceMode mode,
-                                      Checksumming checksumming)
+std::optional<FileIdentity> FaultyFileSystem::identify(const QString &path)
 {
-    count(Op::CopyFile, target);
-    if (beforeCopy)
-        beforeCopy(target);
-    return real_.copyFile(source, target, mode, checksumming);
+    return real_.identify(path);
+}
+
+std::unique_ptr<StagedCopy> FaultyFileSystem::stageCopy(const QString &source, const QString &targetFolder,
+                                                        Checksumming checksumming)
+{
+    count(Op::Stage, source);
+    return real_.stageCopy(source, targetFolder, checksumming);
 }
 
 void FaultyFileSystem::flush(const QString &folder)
@@ -43,16 +48,44 @@ void FaultyFileSystem::flush(const QString &folder)
     real_.flush(folder);
 }
 
+NameOutcome FaultyFileSystem::name(StagedCopy &copy, const QString &target, ReplaceMode mode)
+{
+    count(Op::Name, target);
+    return real_.name(copy, target, mode);
+}
+
+void FaultyFileSystem::flushFolder(const QString &folder)
+{
+    count(Op::FlushFolder, folder);
+    real_.flushFolder(folder);
+}
+
 void FaultyFileSystem::verify(const QString &path, const Checksum &expected)
 {
     count(Op::Verify, path);
     real_.verify(path, expected);
 }
 
+bool FaultyFileSystem::deleteIfUnchanged(const QString &path, const FileIdentity &identity)
+{
+    count(Op::Delete, path);
+    return real_.deleteIfUnchanged(path, identity);
+}
+
 void FaultyFileSystem::deleteFile(const QString &path)
 {
-    count(Op::DeleteFile, path);
+    count(Op::Delete, path);
     real_.deleteFile(path);
+}
+
+std::unique_ptr<FolderLock> FaultyFileSystem::lockFolder(const QString &folder)
+{
+    return real_.lockFolder(folder);
+}
+
+void FaultyFileSystem::removeLeftovers(const QString &folder)
+{
+    real_.removeLeftovers(folder);
 }
 
 } // namespace pakuro

@@ -10,34 +10,41 @@ namespace pakuro {
 
 // Wraps the real file services and fails the k-th call of one operation
 // (counting from 1) with a given error number, before the call reaches the
-// disk. Also records the calls, for asserting what was (not) done.
+// disk. Also records the calls, for asserting what was (not) done, and
+// runs a hook before each call (to let another program act in between).
 class FaultyFileSystem : public FileSystem {
 public:
-    enum class Op { ReadFolder, MakeFolder, CopyFile, Flush, Verify, DeleteFile };
+    enum class Op { ReadFolder, MakeFolder, Stage, Flush, Name, FlushFolder, Verify, Delete, Count };
 
     explicit FaultyFileSystem(FileSystem &real) : real_(real) {}
 
     void failCall(Op op, int k, int errorNumber);
-    int calls(Op op) const { return counts_[int(op)]; }
     // (Calls may come from the thread that checks copies, too.)
+    int calls(Op op) const { return counts_[int(op)]; }
+
+    // Run before every call reaches the disk, with the path it concerns
+    // (the target for Name, the source for Stage and Delete).
+    std::function<void(Op op, const QString &path)> before;
 
     std::vector<FolderEntry> readFolder(const QString &folder) override;
     void makeFolder(const QString &path) override;
-    CopyResult copyFile(const QString &source, const QString &target, ReplaceMode mode,
-                        Checksumming checksumming) override;
+    std::optional<FileIdentity> identify(const QString &path) override;
+    std::unique_ptr<StagedCopy> stageCopy(const QString &source, const QString &targetFolder,
+                                          Checksumming checksumming) override;
     void flush(const QString &folder) override;
+    NameOutcome name(StagedCopy &copy, const QString &target, ReplaceMode mode) override;
+    void flushFolder(const QString &folder) override;
     void verify(const QString &path, const Checksum &expected) override;
+    bool deleteIfUnchanged(const QString &path, const FileIdentity &identity) override;
     void deleteFile(const QString &path) override;
-
-    // Hook run before every copy reaches the disk (e.g. to let another
-    // program create the target name in between).
-    std::function<void(const QString &target)> beforeCopy;
+    std::unique_ptr<FolderLock> lockFolder(const QString &folder) override;
+    void removeLeftovers(const QString &folder) override;
 
 private:
     void count(Op op, const QString &path);
 
     FileSystem &real_;
-    std::atomic<int> counts_[6] = {};
+    std::atomic<int> counts_[int(Op::Count)] = {};
     struct Fault {
         Op op;
         int k;

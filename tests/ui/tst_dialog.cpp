@@ -37,6 +37,7 @@ struct TransferCase {
     QList<QPair<QString, QString>> copies; // disk path → the source it holds
     QStringList sourceListAfter;      // File1 after the run
     QStringList destinationListAfter; // File2 after the run
+    QString closingMessage = QStringLiteral("処理が終了しました。");
 };
 
 QByteArray contentOf(const QString &sourceName)
@@ -69,7 +70,9 @@ class CopyGate {
 public:
     explicit CopyGate(FaultyFileSystem &fs)
     {
-        fs.beforeCopy = [this](const QString &) {
+        fs.before = [this](FaultyFileSystem::Op op, const QString &) {
+            if (op != FaultyFileSystem::Op::Stage)
+                return;
             reached = true;
             if (closed) {
                 open_.acquire();
@@ -265,6 +268,8 @@ void TestDialog::wholeTransfer_data()
     skipping.existing = {"photos/", "photos/DSC00002.JPG"};
     skipping.copies = {{"photos/DSC00001.JPG", "DSC00001.JPG"}, {"photos/写真３.JPG", "写真３.jpg"}};
     skipping.sourceListAfter = {"DSC00001.JPG", "dsc00002.jpg", "写真３.jpg"};
+    skipping.closingMessage = "処理が終了しました。\n\n転送したファイル: 2 件\n転送していないファイル: 1 件\n"
+                              "・書き込み先に同じ名前のファイルがあるため、転送していません: 1 件";
     QTest::newRow("existing folder, existing file skipped, upper case") << skipping;
 
     TransferCase overwriting;
@@ -291,7 +296,7 @@ void TestDialog::wholeTransfer()
     runAndAnswer();
 
     checkEndOfRun("inform");
-    QCOMPARE(prompts.shown.front().text, QStringLiteral("処理が終了しました。"));
+    QCOMPARE(prompts.shown.front().text, run.closingMessage);
     for (const auto &[diskPath, sourceName] : run.copies) {
         QCOMPARE(tree->read("disk/" + diskPath), contentOf(sourceName));
         expectedFiles << diskPath;
@@ -341,7 +346,7 @@ void TestDialog::failingRun()
     if (destinationMissing)
         host->Text2->setText(tree->path("missing"));
     if (failingCopy)
-        faulty->failCall(FaultyFileSystem::Op::CopyFile, failingCopy, 61);
+        faulty->failCall(FaultyFileSystem::Op::Stage, failingCopy, 61);
 
     runAndAnswer();
 

@@ -69,8 +69,8 @@ public:
 
     std::vector<Shown> shown;
 
-    void inform(QWidget *, const QString &text) override { note(QStringLiteral("inform"), text); }
-    void warn(QWidget *, const QString &text) override { note(QStringLiteral("warn"), text); }
+    void inform(QWidget *, const QString &text, const QString &) override { note(QStringLiteral("inform"), text); }
+    void warn(QWidget *, const QString &text, const QString &) override { note(QStringLiteral("warn"), text); }
     bool retryOrCancel(QWidget *, const QString &text) override
     {
         note(QStringLiteral("retryOrCancel"), text);

@@ -130,7 +130,7 @@ void TestForm1Flows::failedTransferSaysWhatFailed()
     PosixFileSystem real;
     FaultyFileSystem faulty(real);
     if (!destinationMissing)
-        faulty.failCall(FaultyFileSystem::Op::CopyFile, 2, err::DiskFull);
+        faulty.failCall(FaultyFileSystem::Op::Stage, 2, err::DiskFull);
     RecordingPrompts prompts;
     Form1 form(faulty);
     showActive(form);

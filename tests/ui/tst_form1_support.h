@@ -19,15 +19,23 @@ public:
     RecordingPrompts() { pakuro::setPrompts(this); }
     ~RecordingPrompts() override { pakuro::setPrompts(nullptr); }
 
-    void inform(QWidget *, const QString &text) override { informed << text; }
-    void warn(QWidget *, const QString &text) override { warned << text; }
+    void inform(QWidget *, const QString &text, const QString &detail) override
+    {
+        informed << text;
+        details << detail;
+    }
+    void warn(QWidget *, const QString &text, const QString &detail) override
+    {
+        warned << text;
+        details << detail;
+    }
     bool retryOrCancel(QWidget *, const QString &text) override
     {
         asked << text;
         return false;
     }
 
-    QStringList informed, warned, asked;
+    QStringList informed, warned, asked, details;
 };
 
 inline QStringList namesOf(const pakuro::FileListBox *list)

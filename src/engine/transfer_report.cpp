@@ -1,0 +1,69 @@
+#include "transfer_report.h"
+
+#include <algorithm>
+
+namespace pakuro {
+
+const char *outcomeKey(EntryOutcome outcome)
+{
+    switch (outcome) {
+    case EntryOutcome::NotReached: return "not-reached";
+    case EntryOutcome::Unselected: return "unselected";
+    case EntryOutcome::Copied: return "copied";
+    case EntryOutcome::Deleted: return "deleted";
+    case EntryOutcome::Skipped: return "skipped";
+    case EntryOutcome::FolderInTheWay: return "folder-in-the-way";
+    case EntryOutcome::AlreadyWritten: return "already-written";
+    case EntryOutcome::SameFile: return "same-file";
+    case EntryOutcome::NotRegularFile: return "not-regular-file";
+    case EntryOutcome::KeptChanged: return "kept-changed";
+    case EntryOutcome::KeptUnchecked: return "kept-unchecked";
+    case EntryOutcome::Failed: return "failed";
+    }
+    return "unknown";
+}
+
+bool madeCopy(EntryOutcome outcome)
+{
+    return outcome == EntryOutcome::Copied || outcome == EntryOutcome::Deleted
+           || outcome == EntryOutcome::KeptChanged || outcome == EntryOutcome::KeptUnchecked;
+}
+
+int TransferReport::count(EntryOutcome outcome) const
+{
+    return int(std::count_if(entries.begin(), entries.end(),
+                             [outcome](const EntryResult &entry) { return entry.outcome == outcome; }));
+}
+
+int TransferReport::copiedCount() const
+{
+    return int(std::count_if(entries.begin(), entries.end(),
+                             [](const EntryResult &entry) { return madeCopy(entry.outcome); }));
+}
+
+qint64 TransferReport::bytesCopied() const
+{
+    qint64 total = 0;
+    for (const EntryResult &entry : entries)
+        total += madeCopy(entry.outcome) ? entry.bytes : 0;
+    return total;
+}
+
+int TransferReport::sourcesLeft() const
+{
+    if (!deleteAsked)
+        return 0;
+    return int(std::count_if(entries.begin(), entries.end(), [](const EntryResult &entry) {
+        return entry.outcome != EntryOutcome::Unselected && entry.outcome != EntryOutcome::Deleted;
+    }));
+}
+
+bool TransferReport::hasExceptions() const
+{
+    const EntryOutcome plain = deleteAsked ? EntryOutcome::Deleted : EntryOutcome::Copied;
+    return std::any_of(entries.begin(), entries.end(), [plain](const EntryResult &entry) {
+        return entry.outcome != EntryOutcome::Unselected && entry.outcome != plain;
+    });
+}
+
+} // namespace pakuro

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform_error.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace pakuro {
+
+// What became of one entry of the source list.
+enum class EntryOutcome {
+    NotReached,     // the transfer ended before it got to this entry
+    Unselected,     // not selected in the list: left alone
+    Copied,         // copied under the target name; the source stays (no deletion asked)
+    Deleted,        // copied, found intact on the disk, and the source deleted
+    Skipped,        // skip mode: a file already has the name; the source stays
+    FolderInTheWay, // a folder has the target's name; the source stays
+    AlreadyWritten, // another entry of this transfer wrote, or is, that name; the source stays
+    SameFile,       // the target is the source itself: left alone
+    NotRegularFile, // a FIFO, a device or the like: not read; it stays
+    KeptChanged,    // copied, but the source changed after it was read: it stays
+    KeptUnchecked,  // copied, but the copy could not be flushed or failed its check: the source stays
+    Failed,         // copying or deleting failed here, which ended the transfer; the source stays
+};
+
+// A stable one-word name of an outcome, for logs and scripts.
+const char *outcomeKey(EntryOutcome outcome);
+
+struct EntryResult {
+    QString name;   // the entry's name in the source folder
+    EntryOutcome outcome = EntryOutcome::NotReached;
+    QString target; // the path of the copy, where one was made
+    qint64 bytes = 0;
+    QString reason; // why a source stayed or the entry failed, as the error's message
+};
+
+// Everything one transfer did, entry by entry, in list order. The engine
+// fills it; the progress window and the command line only present it.
+struct TransferReport {
+    bool deleteAsked = false;
+    QString destinationFolder; // where the copies went; empty when preparing it failed
+    std::vector<EntryResult> entries;
+    std::optional<PlatformError> failure; // what ended the transfer early, if anything
+    qint64 elapsedMs = 0;
+
+    int count(EntryOutcome outcome) const;
+    // Entries whose copy stands in the destination (copied or deleted, or kept with a copy made).
+    int copiedCount() const;
+    qint64 bytesCopied() const;
+    // Selected entries that are still in the source folder although their
+    // deletion was asked for.
+    int sourcesLeft() const;
+    // Whether anything is worth telling beyond "done": an entry not copied,
+    // or a source that stayed although its deletion was asked for.
+    bool hasExceptions() const;
+};
+
+// Whether a copy of the entry stands under its target.
+bool madeCopy(EntryOutcome outcome);
+
+} // namespace pakuro

@@ -1,0 +1,118 @@
+#include "native_name.h"
+
+namespace pakuro {
+namespace {
+
+constexpr char16_t kKeptByteBase = 0xDC00;
+
+bool isKeptByte(QChar c)
+{
+    return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF;
+}
+
+// Length of the valid UTF-8 sequence at data[i], or 0 when it is not one
+// (overlong forms, surrogates and values past U+10FFFF are not valid).
+int validSequenceLength(const unsigned char *data, qsizetype size, qsizetype i)
+{
+    const unsigned char lead = data[i];
+    int length;
+    char32_t minimum;
+    char32_t value;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, minimum = 0x80, value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, minimum = 0x800, value = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, minimum = 0x10000, value = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + length > size)
+        return 0;
+    for (int k = 1; k < length; ++k) {
+        const unsigned char next = data[i + k];
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (next & 0x3F);
+    }
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+} // namespace
+
+QString decodeName(const QByteArray &bytes)
+{
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    QString name;
+    name.reserve(size);
+    qsizetype i = 0;
+    while (i < size) {
+        const int length = validSequenceLength(data, size, i);
+        if (length == 0) {
+            name.append(QChar(char16_t(kKeptByteBase + data[i])));
+            ++i;
+            continue;
+        }
+        name.append(QString::fromUtf8(bytes.constData() + i, length));
+        i += length;
+    }
+    return name;
+}
+
+QByteArray encodeName(const QString &name)
+{
+    if (!hasKeptBytes(name))
+        return name.toUtf8();
+    QByteArray bytes;
+    bytes.reserve(name.size() * 3);
+    qsizetype runStart = 0;
+    auto flushRun = [&](qsizetype end) {
+        if (end > runStart)
+            bytes.append(QStringView(name).mid(runStart, end - runStart).toUtf8());
+    };
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (!isKeptByte(name[i]))
+            continue;
+        // A low surrogate right after a high one is half of a real character.
+        if (i > 0 && name[i - 1].isHighSurrogate())
+            continue;
+        flushRun(i);
+        bytes.append(char(name[i].unicode() - kKeptByteBase));
+        runStart = i + 1;
+    }
+    flushRun(name.size());
+    return bytes;
+}
+
+bool hasKeptBytes(const QString &name)
+{
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (isKeptByte(name[i]) && !(i > 0 && name[i - 1].isHighSurrogate()))
+            return true;
+    }
+    return false;
+}
+
+QString displayName(const QString &name)
+{
+    if (!hasKeptBytes(name))
+        return name;
+    QString shown = name;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (isKeptByte(shown[i]) && !(i > 0 && shown[i - 1].isHighSurrogate()))
+            shown[i] = QChar::ReplacementCharacter;
+    }
+    return shown;
+}
+
+QByteArray fileUrl(const QString &path)
+{
+    return "file://" + encodeName(path).toPercentEncoding("/");
+}
+
+} // namespace pakuro

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace pakuro {
+
+// File names on this system are bytes. Names that are valid UTF-8 become
+// ordinary text; every byte that is not part of a valid UTF-8 sequence
+// (a Shift_JIS name from an old archive, say) is kept as the lone low
+// surrogate U+DC80 + (byte - 0x80), so that encodeName() gives back exactly
+// the bytes decodeName() was given. Such a text is only ever shown through
+// displayName().
+QString decodeName(const QByteArray &bytes);
+QByteArray encodeName(const QString &name);
+
+// The text to show for a name: kept bytes become U+FFFD.
+QString displayName(const QString &name);
+
+// Whether name holds bytes that are not valid text.
+bool hasKeptBytes(const QString &name);
+
+// A file: URL for path that names exactly its bytes.
+QByteArray fileUrl(const QString &path);
+
+} // namespace pakuro

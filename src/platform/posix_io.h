@@ -1,0 +1,72 @@
+#pragma once
+
+// Small helpers shared by the POSIX file services; not part of the
+// program's interface.
+
+#include "file_system.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <xxhash.h>
+
+#include <memory>
+#include <sys/types.h>
+#include <utility>
+
+namespace pakuro::posix {
+
+QByteArray nativePath(const QString &path);
+
+// Closes a descriptor when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { reset(); }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    Fd(Fd &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Fd &operator=(Fd &&other) noexcept
+    {
+        reset();
+        fd_ = std::exchange(other.fd_, -1);
+        return *this;
+    }
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    void reset();
+    int release() { return std::exchange(fd_, -1); }
+    // Closes and returns the error close() found (write-back on some file
+    // systems), or 0.
+    int closeChecked();
+
+private:
+    int fd_;
+};
+
+struct XxhStateDeleter {
+    void operator()(XXH3_state_t *state) const { XXH3_freeState(state); }
+};
+
+class Hasher {
+public:
+    Hasher();
+    void add(const char *data, size_t size);
+    Checksum result() const;
+
+private:
+    std::unique_ptr<XXH3_state_t, XxhStateDeleter> state_;
+    qint64 size_ = 0;
+};
+
+ssize_t readSome(int fd, char *buffer, size_t size);
+// Returns 0 or the errno of the failed write.
+int writeAll(int fd, const char *data, size_t size);
+
+// The folder part of path ("." for a bare name, "/" for the root).
+QString folderOf(const QString &path);
+
+// Opens a folder for flushing, locking or reading.
+Fd openFolder(const QString &folder);
+
+} // namespace pakuro::posix

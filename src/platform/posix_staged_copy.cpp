@@ -1,0 +1,187 @@
+#include "posix_staged_copy.h"
+
+#include "platform_error.h"
+
+#include <QRandomGenerator>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pakuro::posix {
+namespace {
+
+const QLatin1StringView kLeftoverPrefix(".pakuro-");
+const QLatin1StringView kLeftoverSuffix(".part");
+
+QString hiddenTemporaryPath(const QString &folder)
+{
+    return folder + QLatin1Char('/') + kLeftoverPrefix
+           + QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))
+           + kLeftoverSuffix;
+}
+
+// A hidden, not yet used name in folder; the file is created exclusively.
+int createNamedTemporary(const QString &folder, QString *temporaryPath)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = hiddenTemporaryPath(folder);
+        const int fd = ::open(nativePath(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            *temporaryPath = candidate;
+            return fd;
+        }
+        if (errno == ENOENT)
+            throw PlatformError(err::PathNotFound, folder);
+        if (errno != EEXIST)
+            throwErrno(errno, folder, Access::Write);
+    }
+    throwErrno(EEXIST, folder);
+}
+
+// Moves temporary to target without ever replacing what is there.
+// Returns false when the target name is taken.
+bool moveWithoutReplacing(const QByteArray &temporary, const QByteArray &target, const QString &targetPath)
+{
+    if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        throwErrno(errno, targetPath, Access::Write);
+
+    // The file system has no exclusive rename: a hard link fails on a taken name as well.
+    if (::link(temporary.constData(), target.constData()) == 0) {
+        ::unlink(temporary.constData());
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+        throwErrno(errno, targetPath, Access::Write);
+
+    // Nor hard links (FAT): check, then move. The transfer holds the
+    // folder's lock, so no other transfer can take the name in between.
+    struct stat existing;
+    if (::lstat(target.constData(), &existing) == 0)
+        return false;
+    if (::rename(temporary.constData(), target.constData()) != 0)
+        throwErrno(errno, targetPath, Access::Write);
+    return true;
+}
+
+// linkat() of an unnamed file by its descriptor needs a privilege that
+// ordinary users lack; they go through /proc instead. Learnt once.
+std::atomic<bool> emptyPathLinkRefused{false};
+
+int linkDescriptor(int fd, const QByteArray &target)
+{
+    if (!emptyPathLinkRefused.load(std::memory_order_relaxed)) {
+        if (::linkat(fd, "", AT_FDCWD, target.constData(), AT_EMPTY_PATH) == 0)
+            return 0;
+        if (errno != ENOENT && errno != EPERM && errno != EINVAL)
+            return errno;
+        emptyPathLinkRefused.store(true, std::memory_order_relaxed);
+    }
+    char self[32];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, self, AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+bool isLeftoverName(const QString &name)
+{
+    return name.startsWith(kLeftoverPrefix) && name.endsWith(kLeftoverSuffix);
+}
+
+PosixStagedCopy::PosixStagedCopy(const QString &folder) : folder_(folder)
+{
+    const int fd = ::open(nativePath(folder).constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        fd_ = Fd(fd);
+        return;
+    }
+    if (errno == ENOENT || errno == ENOTDIR)
+        throw PlatformError(err::PathNotFound, folder);
+    if (errno == ENOSPC || errno == EDQUOT || errno == EACCES || errno == EROFS || errno == EMFILE
+        || errno == ENFILE)
+        throwErrno(errno, folder, Access::Write);
+    // Not supported here: fall back to a hidden named file.
+    fd_ = Fd(createNamedTemporary(folder, &path_));
+}
+
+PosixStagedCopy::~PosixStagedCopy()
+{
+    fd_.reset();
+    if (!path_.isEmpty())
+        ::unlink(nativePath(path_).constData());
+}
+
+void PosixStagedCopy::finishWriting()
+{
+    if (path_.isEmpty())
+        return;
+    if (const int error = fd_.closeChecked())
+        throwErrno(error, path_, Access::Write);
+}
+
+NameOutcome PosixStagedCopy::nameAs(const QString &targetPath, ReplaceMode mode)
+{
+    const QByteArray target = nativePath(targetPath);
+    if (path_.isEmpty()) {
+        if (mode == ReplaceMode::NoReplace)
+            return linkUnnamed(target, targetPath);
+        replaceWithUnnamed(target, targetPath);
+        return NameOutcome::Named;
+    }
+    const QByteArray temporary = nativePath(path_);
+    if (mode == ReplaceMode::Replace) {
+        if (::rename(temporary.constData(), target.constData()) != 0)
+            throwErrno(errno, targetPath, Access::Write);
+    } else if (!moveWithoutReplacing(temporary, target, targetPath)) {
+        return NameOutcome::TargetTaken;
+    }
+    path_.clear();
+    return NameOutcome::Named;
+}
+
+NameOutcome PosixStagedCopy::linkUnnamed(const QByteArray &target, const QString &targetPath)
+{
+    // linkat() never replaces: a taken name fails with EEXIST.
+    if (const int error = linkDescriptor(fd_.get(), target)) {
+        if (error == EEXIST)
+            return NameOutcome::TargetTaken;
+        throwErrno(error, targetPath, Access::Write);
+    }
+    fd_.reset();
+    return NameOutcome::Named;
+}
+
+void PosixStagedCopy::replaceWithUnnamed(const QByteArray &target, const QString &targetPath)
+{
+    // An unnamed file cannot be renamed over another: it gets a hidden name
+    // for the moment of the move.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString hidden = hiddenTemporaryPath(folder_);
+        const QByteArray nativeHidden = nativePath(hidden);
+        const int error = linkDescriptor(fd_.get(), nativeHidden);
+        if (error == EEXIST)
+            continue;
+        if (error)
+            throwErrno(error, targetPath, Access::Write);
+        if (::rename(nativeHidden.constData(), target.constData()) != 0) {
+            const int renameError = errno;
+            ::unlink(nativeHidden.constData());
+            throwErrno(renameError, targetPath, Access::Write);
+        }
+        fd_.reset();
+        return;
+    }
+    throwErrno(EEXIST, targetPath);
+}
+
+} // namespace pakuro::posix

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "transfer_report.h"
+
+#include <QString>
+
+namespace pakuro {
+
+// How the windows put a transfer's report into words.
+
+// Why an entry's source stayed or it was not copied, in Japanese; empty
+// for the plain outcomes (copied, deleted, unselected).
+QString outcomeReason(EntryOutcome outcome, bool deleteAsked);
+
+// Below the closing sentence: how many files were copied and how many were
+// not (or, with deletion asked, stay in the source folder), and why, by
+// reason. Empty when every selected entry went the plain way.
+QString summaryText(const TransferReport &report);
+
+// For the message box's details: one line per entry that did not go the
+// plain way, its name and why.
+QString detailsText(const TransferReport &report);
+
+} // namespace pakuro
