@@ -260,6 +260,8 @@ private:
         for (const VerifiedDeletion::Result &result : deletion_.takeResults()) {
             const EntryResult &copied = report_.entries[result.entry];
             record(result.entry, result.outcome, copied.target, copied.bytes, result.reason);
+            if (result.endsTransfer)
+                report_.failedEntry = result.entry;
         }
     }
 
@@ -267,6 +269,8 @@ private:
                 const QString &reason = {})
     {
         EntryResult &result = report_.entries[entry];
+        if (outcome == EntryOutcome::Failed && !report_.failedEntry)
+            report_.failedEntry = entry;
         result.outcome = outcome;
         result.target = target;
         result.bytes = bytes;

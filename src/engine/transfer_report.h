@@ -43,6 +43,7 @@ struct TransferReport {
     QString destinationFolder; // where the copies went; empty when preparing it failed
     std::vector<EntryResult> entries;
     std::optional<PlatformError> failure; // what ended the transfer early, if anything
+    std::optional<size_t> failedEntry;    // the entry the failure is about, where it is about one
     qint64 elapsedMs = 0;
 
     int count(EntryOutcome outcome) const;

@@ -99,9 +99,10 @@ VerifiedDeletion::Result VerifiedDeletion::check(const Copy &copy)
     }
     auto fail = [&](const PlatformError &error, EntryOutcome outcome) {
         std::lock_guard lock(mutex_);
-        if (!failure_)
+        const bool first = !failure_;
+        if (first)
             failure_ = error;
-        return Result{copy.entry, outcome, error.message()};
+        return Result{copy.entry, outcome, error.message(), first};
     };
     try {
         fs_.verify(copy.target, copy.checksum);

@@ -38,6 +38,7 @@ public:
         size_t entry;
         EntryOutcome outcome; // Deleted, KeptChanged, KeptUnchecked or Failed
         QString reason;
+        bool endsTransfer = false; // its failure is the one that ends the transfer
     };
 
     explicit VerifiedDeletion(FileSystem &fs);

@@ -1,5 +1,7 @@
 #include "shell.h"
 
+#include "native_name.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -35,7 +37,8 @@ QString trimAtNul(const QString &text)
 
 bool openWithAssociatedProgram(const QString &path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // The URL names the file's exact bytes, for names that are not valid text too.
+    return QDesktopServices::openUrl(QUrl::fromEncoded(fileUrl(path)));
 }
 
 } // namespace pakuro

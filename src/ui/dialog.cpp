@@ -34,24 +34,13 @@ FileSystem &realFileSystem()
     return files;
 }
 
-// The entry the failure is about: the one the engine marked failed, else
-// the one whose path the error names.
-QString failedEntryName(const TransferReport &report)
-{
-    for (const EntryResult &entry : report.entries) {
-        if (entry.outcome == EntryOutcome::Failed)
-            return entry.name;
-    }
-    return {};
-}
-
 QString failureText(const TransferReport &report)
 {
     const bool prepared = !report.destinationFolder.isEmpty();
     QString text = prepared ? QStringLiteral("ファイルの転送が途中で止まりました。")
                             : QStringLiteral("転送先のフォルダを用意できませんでした。ファイルは転送されていません。");
-    if (const QString name = failedEntryName(report); !name.isEmpty())
-        text += QStringLiteral("\nファイル: ") + displayName(name);
+    if (report.failedEntry)
+        text += QStringLiteral("\nファイル: ") + displayName(report.entries[*report.failedEntry].name);
     text += QStringLiteral("\n\n") + report.failure->message();
     if (prepared && report.hasExceptions())
         text += QStringLiteral("\n\n") + summaryText(report);

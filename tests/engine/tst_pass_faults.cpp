@@ -112,6 +112,10 @@ TEST_F(PassFixture, ACheckFailingWhileLaterFilesAreCopiedEndsThePass)
     EXPECT_EQ(runPassExpectingFailure(faulty), err::DeviceIO);
     EXPECT_LT(faulty.calls(FaultyFileSystem::Op::Stage), 4000) << "copying went on to the end";
     EXPECT_TRUE(tree.exists("card/IMG0000.JPG")) << "the copy that failed its check keeps its source";
+    // The failure names the file whose check failed, not the one copying had reached.
+    ASSERT_TRUE(report.failedEntry);
+    EXPECT_EQ(*report.failedEntry, 0u);
+    EXPECT_EQ(report.entries[0].outcome, EntryOutcome::KeptUnchecked);
     for (const QString &name : names) {
         const bool onCard = tree.exists("card/" + name);
         const bool onDisk = tree.exists("disk/" + name.toLower());
