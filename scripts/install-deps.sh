@@ -9,7 +9,7 @@ packages=(
   libxxhash-dev libgtest-dev
   # fault tests: a real small disk (tmpfs needs nothing) and a card that is pulled out
   exfatprogs exfat-fuse fuse3 util-linux mount procps
-  # fuzzing the preset reader
+  # fuzzing the readers of slot files, the clip and the help file
   clang libclang-rt-14-dev
   # package and desktop metadata checks
   appstream desktop-file-utils dpkg-dev file

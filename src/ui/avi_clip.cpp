@@ -6,12 +6,13 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace pakuro {
 namespace {
 
 constexpr int kMaxSide = 4096;
-constexpr qint64 kMaxDecodedBytes = 64 * 1024 * 1024;
 constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 constexpr int kDefaultIntervalMs = 100;
 constexpr int kMinIntervalMs = 10;
@@ -42,38 +43,59 @@ struct Chunk {
     QByteArrayView listBody() const { return body.sliced(4); }
 };
 
-enum class CutChunk { Drop, Keep };
+// Steps through the chunks of data in order, one at a time, so that a
+// file of millions of chunks takes no memory beyond the file itself. A
+// chunk running past the end of the data (a truncated file) is the last
+// one; it is handed out only when asked for.
+class ChunkCursor {
+public:
+    enum class CutChunk { Drop, Keep };
 
-// The chunks of data, in order. A chunk running past the end of the data
-// (a truncated file) ends the list; it is left out unless asked for.
-std::vector<Chunk> readChunks(QByteArrayView data, CutChunk cut = CutChunk::Drop)
-{
-    std::vector<Chunk> chunks;
-    qsizetype at = 0;
-    while (data.size() - at >= 8) {
-        const quint32 size = read32(data, at + 4);
-        const qsizetype available = data.size() - at - 8;
-        if (size > quint64(available)) {
-            if (cut == CutChunk::Keep)
-                chunks.push_back({read32(data, at), data.sliced(at + 8), true});
-            break;
+    explicit ChunkCursor(QByteArrayView data, CutChunk cut = CutChunk::Drop) : rest_(data), cut_(cut) {}
+
+    std::optional<Chunk> next()
+    {
+        if (rest_.size() < 8)
+            return std::nullopt;
+        const quint32 id = read32(rest_, 0);
+        const quint32 size = read32(rest_, 4);
+        const QByteArrayView after = rest_.sliced(8);
+        if (size > quint64(after.size())) {
+            rest_ = {};
+            if (cut_ == CutChunk::Drop)
+                return std::nullopt;
+            return Chunk{id, after, true};
         }
-        chunks.push_back({read32(data, at), data.sliced(at + 8, size)});
-        at += 8 + qsizetype(size) + (size & 1);
+        // Bodies of odd size are padded to an even one.
+        rest_ = after.sliced(std::min<qsizetype>(qsizetype(size) + (size & 1), after.size()));
+        return Chunk{id, after.first(size)};
     }
-    return chunks;
+
+private:
+    QByteArrayView rest_;
+    CutChunk cut_;
+};
+
+template<typename Matches> std::optional<Chunk> findChunk(QByteArrayView data, Matches matches)
+{
+    ChunkCursor cursor(data, ChunkCursor::CutChunk::Keep);
+    while (const std::optional<Chunk> chunk = cursor.next()) {
+        if (matches(*chunk))
+            return chunk;
+    }
+    return std::nullopt;
 }
 
-const Chunk *find(const std::vector<Chunk> &chunks, quint32 id)
+// The first complete chunk with that id.
+std::optional<Chunk> find(QByteArrayView data, quint32 id)
 {
-    const auto it = std::find_if(chunks.begin(), chunks.end(), [id](const Chunk &c) { return c.id == id; });
-    return it == chunks.end() ? nullptr : &*it;
+    return findChunk(data, [id](const Chunk &c) { return c.id == id && !c.cut; });
 }
 
-const Chunk *findList(const std::vector<Chunk> &chunks, quint32 type)
+// The first list of that type; it may be the cut one at the end.
+std::optional<Chunk> findList(QByteArrayView data, quint32 type)
 {
-    const auto it = std::find_if(chunks.begin(), chunks.end(), [type](const Chunk &c) { return c.isList(type); });
-    return it == chunks.end() ? nullptr : &*it;
+    return findChunk(data, [type](const Chunk &c) { return c.isList(type); });
 }
 
 // The video stream's format: what its BITMAPINFOHEADER and palette say.
@@ -147,19 +169,19 @@ std::optional<VideoFormat> readBitmapFormat(QByteArrayView info)
 }
 
 // The first video stream among the stream lists of the header list.
-std::optional<VideoFormat> readVideoFormat(const std::vector<Chunk> &header)
+std::optional<VideoFormat> readVideoFormat(QByteArrayView header)
 {
     // Frame chunks name their stream with two digits.
     constexpr int kMaxStreams = 100;
     int stream = 0;
-    for (const Chunk &chunk : header) {
-        if (!chunk.isList(fourcc("strl")))
+    ChunkCursor chunks(header);
+    while (const std::optional<Chunk> chunk = chunks.next()) {
+        if (!chunk->isList(fourcc("strl")))
             continue;
         if (stream == kMaxStreams)
             break;
-        const std::vector<Chunk> parts = readChunks(chunk.listBody());
-        const Chunk *streamHeader = find(parts, fourcc("strh"));
-        const Chunk *streamFormat = find(parts, fourcc("strf"));
+        const std::optional<Chunk> streamHeader = find(chunk->listBody(), fourcc("strh"));
+        const std::optional<Chunk> streamFormat = find(chunk->listBody(), fourcc("strf"));
         if (streamHeader && streamFormat && streamHeader->body.size() >= 4 &&
             read32(streamHeader->body, 0) == fourcc("vids")) {
             std::optional<VideoFormat> format = readBitmapFormat(streamFormat->body);
@@ -174,34 +196,63 @@ std::optional<VideoFormat> readVideoFormat(const std::vector<Chunk> &header)
     return std::nullopt;
 }
 
-// The stored frames of one stream in the movie list, inside 'rec ' lists or not.
-void collectFrames(QByteArrayView movie, int stream, std::vector<QByteArrayView> &frames)
+bool isFrameOf(int stream, const Chunk &chunk)
 {
-    const char tag[3] = {char('0' + stream / 10 % 10), char('0' + stream % 10), 0};
-    for (const Chunk &chunk : readChunks(movie, CutChunk::Keep)) {
-        if (chunk.isList(fourcc("rec "))) {
-            collectFrames(chunk.listBody(), stream, frames);
-            continue;
-        }
-        const char id[4] = {char(chunk.id), char(chunk.id >> 8), char(chunk.id >> 16), char(chunk.id >> 24)};
-        if (!chunk.cut && id[0] == tag[0] && id[1] == tag[1] && id[2] == 'd' && (id[3] == 'b' || id[3] == 'c'))
-            frames.push_back(chunk.body);
-    }
+    const char id[4] = {char(chunk.id), char(chunk.id >> 8), char(chunk.id >> 16), char(chunk.id >> 24)};
+    return !chunk.cut && id[0] == char('0' + stream / 10 % 10) && id[1] == char('0' + stream % 10) &&
+           id[2] == 'd' && (id[3] == 'b' || id[3] == 'c');
 }
 
-std::vector<QImage> decodeFrames(const VideoFormat &format, const std::vector<QByteArrayView> &stored)
+enum class Walk { Done, TooDeep };
+
+// Hands the stored frames of one stream in the movie list, inside 'rec '
+// lists or not, to take in order, until take returns false. The lists are
+// walked with a stack of their own, not by recursion, so that nesting
+// costs no program stack; it ends with TooDeep at a list nested deeper
+// than kMaxAviListDepth.
+template<typename Take> Walk forEachStoredFrame(QByteArrayView movie, int stream, Take take)
+{
+    // The lists being walked, the innermost last, each at the chunk it has reached.
+    std::vector<ChunkCursor> lists{ChunkCursor(movie, ChunkCursor::CutChunk::Keep)};
+    while (!lists.empty()) {
+        const std::optional<Chunk> chunk = lists.back().next();
+        if (!chunk) {
+            lists.pop_back();
+        } else if (chunk->isList(fourcc("rec "))) {
+            if (lists.size() > size_t(kMaxAviListDepth))
+                return Walk::TooDeep;
+            lists.emplace_back(chunk->listBody(), ChunkCursor::CutChunk::Keep);
+        } else if (isFrameOf(stream, *chunk) && !take(chunk->body)) {
+            break;
+        }
+    }
+    return Walk::Done;
+}
+
+// What a decoded frame holds on to once painted: its 32-bit pixels (the
+// largest form it takes, whatever it is stored as) and a fixed part.
+qint64 frameMemoryBytes(QSize size)
+{
+    return qint64(size.width()) * size.height() * 4 + kAviFrameOverheadBytes;
+}
+
+// Decodes the stored frames in order, up to the first that cannot be
+// decoded or that would take the clip past kMaxAviClipBytes.
+std::optional<std::vector<QImage>> decodeFrames(const VideoFormat &format, QByteArrayView movie)
 {
     std::vector<QImage> frames;
     QImage canvas = blankCanvas(format.coding, format.size, format.palette);
-    // Counted as the 32-bit pixels a player paints from, whatever they are stored as.
-    const qint64 frameBytes = qint64(format.size.width()) * format.size.height() * 4;
-    qint64 decodedBytes = 0;
-    for (QByteArrayView data : stored) {
-        decodedBytes += frameBytes;
-        if (decodedBytes > kMaxDecodedBytes || !decodeFrame(format.coding, data, format.topDown, canvas))
-            break;
+    const qint64 frameBytes = frameMemoryBytes(format.size);
+    qint64 clipBytes = 0;
+    const Walk walk = forEachStoredFrame(movie, format.stream, [&](QByteArrayView data) {
+        if (clipBytes + frameBytes > kMaxAviClipBytes || !decodeFrame(format.coding, data, format.topDown, canvas))
+            return false;
+        clipBytes += frameBytes;
         frames.push_back(canvas); // shares the pixels until the next frame is decoded
-    }
+        return true;
+    });
+    if (walk == Walk::TooDeep)
+        return std::nullopt;
     return frames;
 }
 
@@ -216,25 +267,23 @@ std::optional<AviClip> readAviClip(QByteArrayView data)
     if (riffSize < 4)
         return std::nullopt;
     // The movie list is the one part a cut-off file may lose the end of.
-    const std::vector<Chunk> top = readChunks(data.sliced(12, riffSize - 4), CutChunk::Keep);
-    const Chunk *headerList = findList(top, fourcc("hdrl"));
+    const QByteArrayView top = data.sliced(12, riffSize - 4);
+    const std::optional<Chunk> headerList = findList(top, fourcc("hdrl"));
     if (!headerList || headerList->cut)
         return std::nullopt;
-    const std::vector<Chunk> header = readChunks(headerList->listBody());
-    const Chunk *mainHeader = find(header, fourcc("avih"));
-    const std::optional<VideoFormat> format = readVideoFormat(header);
+    const std::optional<Chunk> mainHeader = find(headerList->listBody(), fourcc("avih"));
+    const std::optional<VideoFormat> format = readVideoFormat(headerList->listBody());
     if (!mainHeader || mainHeader->body.size() < 4 || !format)
         return std::nullopt;
 
-    std::vector<QByteArrayView> stored;
-    if (const Chunk *movieList = findList(top, fourcc("movi")))
-        collectFrames(movieList->listBody(), format->stream, stored);
-
+    const std::optional<Chunk> movieList = findList(top, fourcc("movi"));
+    const QByteArrayView movie = movieList ? movieList->listBody() : QByteArrayView();
+    std::optional<std::vector<QImage>> frames = decodeFrames(*format, movie);
+    if (!frames || frames->empty())
+        return std::nullopt;
     AviClip clip;
     clip.size = format->size;
-    clip.frames = decodeFrames(*format, stored);
-    if (clip.frames.empty())
-        return std::nullopt;
+    clip.frames = std::move(*frames);
     clip.frameIntervalMs = intervalMs(read32(mainHeader->body, 0));
     if (clip.frameIntervalMs == 0)
         clip.frameIntervalMs = format->streamIntervalMs;

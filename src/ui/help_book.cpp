@@ -19,33 +19,37 @@ bool isHeading(QStringView name)
            name[1] <= QLatin1Char('6');
 }
 
-QStringList keywordList(QStringView text)
+// What a string takes beyond its characters: the record in front of them
+// and the allocator's header.
+constexpr qint64 kStringOverheadBytes = 32;
+// A section's entry in the book's index of ids.
+constexpr qint64 kIdIndexEntryBytes = 64;
+// A keyword's line in the keyword index, which is built from them.
+constexpr qint64 kKeywordOverheadBytes = qint64(sizeof(QString) + sizeof(HelpIndexEntry));
+
+qint64 stringBytes(const QString &text)
 {
-    QStringList keywords;
-    for (QStringView keyword : text.split(QLatin1Char(','))) {
-        keyword = keyword.trimmed();
-        if (!keyword.isEmpty())
-            keywords.append(keyword.toString());
-    }
-    return keywords;
+    return qint64(text.capacity()) * qint64(sizeof(QChar)) + kStringOverheadBytes;
 }
 
-// Walks the document once. Every token inside a section is copied, as
-// HTML, into that section and into every section around it.
+// Walks the document once, writing every token inside a section, as HTML,
+// into one string for the whole book; each section's page is the stretch of
+// it between its start and end tags.
 class HelpParser {
 public:
-    HelpParser(const QByteArray &content, const QString &path) : reader_(content), path_(path) {}
+    HelpParser(const QByteArray &content, const QString &path)
+        : reader_(content), contentBytes_(content.size()), path_(path), html_(std::make_shared<QString>()),
+          writer_(html_.get())
+    {
+    }
 
     HelpBook parse();
 
 private:
-    // The HTML of a section is written into a string of its own while the
-    // section is open: the vector of sections may move as it grows.
     struct OpenSection {
         size_t index;
         int elementDepth;
-        std::unique_ptr<QString> html;
-        std::unique_ptr<QXmlStreamWriter> writer;
+        qsizetype htmlStart;
     };
 
     void startElement();
@@ -55,12 +59,20 @@ private:
     void closeSection();
     void copyStartElement();
     template<typename Write> void copyToOpenSections(Write write);
+    void readKeywords(HelpSection &section);
+    void checkEntities();
+    void count(qint64 bytes);
+    void checkMemory(qint64 comingBytes = 0) const;
     [[noreturn]] void fail(const QString &fault) const;
 
     QXmlStreamReader reader_;
+    qint64 contentBytes_;
     QString path_;
     HelpBook book_;
+    std::shared_ptr<QString> html_;
+    QXmlStreamWriter writer_;
     std::vector<OpenSection> open_;
+    qint64 sectionsBytes_ = 0; // what the sections hold beside their record and their HTML
     int elementDepth_ = 0;
     int titleHeadingDepth_ = -1; // depth of the heading that names the innermost section
 };
@@ -72,22 +84,28 @@ HelpBook HelpParser::parse()
         case QXmlStreamReader::StartElement: startElement(); break;
         case QXmlStreamReader::EndElement: endElement(); break;
         case QXmlStreamReader::Characters: characters(); break;
+        case QXmlStreamReader::DTD: checkEntities(); break;
         case QXmlStreamReader::EntityReference:
             copyToOpenSections([&](QXmlStreamWriter &w) { w.writeEntityReference(reader_.name().toString()); });
             break;
         default: break;
         }
+        checkMemory();
     }
     if (reader_.hasError())
         fail(reader_.errorString());
     if (book_.sections.empty())
         fail(QStringLiteral("目次になる節 (section) がありません。"));
+    html_->squeeze();
+    for (HelpSection &section : book_.sections)
+        section.bookHtml = html_;
     return std::move(book_);
 }
 
 void HelpParser::startElement()
 {
-    ++elementDepth_;
+    if (++elementDepth_ > kMaxHelpElementDepth)
+        fail(QStringLiteral("要素の入れ子が深すぎます (%1 段まで)。").arg(kMaxHelpElementDepth));
     const QStringView name = reader_.name();
     if (name == QLatin1String("section")) {
         openSection();
@@ -118,24 +136,33 @@ void HelpParser::characters()
 {
     if (titleHeadingDepth_ >= 0)
         book_.sections[open_.back().index].title += reader_.text();
+    // Counted before it is copied: a run of text may be megabytes long.
+    if (!open_.empty())
+        checkMemory(qint64(reader_.text().size()) * qint64(sizeof(QChar)));
     copyToOpenSections([&](QXmlStreamWriter &w) { w.writeCharacters(reader_.text().toString()); });
 }
 
 void HelpParser::openSection()
 {
+    if (open_.size() >= size_t(kMaxHelpSectionDepth))
+        fail(QStringLiteral("節の入れ子が深すぎます (%1 段まで)。").arg(kMaxHelpSectionDepth));
     HelpSection section;
     section.id = reader_.attributes().value(QLatin1String("id")).toString();
     if (section.id.isEmpty())
         fail(QStringLiteral("id のない節があります。"));
-    if (book_.section(section.id))
+    if (book_.sectionIndex.contains(section.id))
         fail(QStringLiteral("節の id「%1」が重複しています。").arg(section.id));
     section.depth = int(open_.size());
-    section.keywords = keywordList(reader_.attributes().value(QLatin1String("data-keywords")));
+    count(kIdIndexEntryBytes + stringBytes(section.id));
+    readKeywords(section);
+    book_.sectionIndex.insert(section.id, book_.sections.size());
     book_.sections.push_back(std::move(section));
 
-    OpenSection opened{book_.sections.size() - 1, elementDepth_, std::make_unique<QString>(), nullptr};
-    opened.writer = std::make_unique<QXmlStreamWriter>(opened.html.get());
-    open_.push_back(std::move(opened));
+    // A start tag just written waits for its '>' (it might yet close as
+    // '/>'): written out now, the page starts after it.
+    if (!open_.empty())
+        writer_.writeCharacters(QString());
+    open_.push_back({book_.sections.size() - 1, elementDepth_, html_->size()});
     titleHeadingDepth_ = -1;
 }
 
@@ -147,8 +174,9 @@ void HelpParser::closeSection()
     section.title = section.title.simplified();
     if (section.title.isEmpty())
         fail(QStringLiteral("節「%1」に見出しがありません。").arg(section.id));
-    open_.back().writer.reset();
-    section.html = std::move(*open_.back().html);
+    section.htmlStart = open_.back().htmlStart;
+    section.htmlLength = html_->size() - section.htmlStart;
+    count(stringBytes(section.title));
     open_.pop_back();
 }
 
@@ -164,10 +192,60 @@ void HelpParser::copyStartElement()
     });
 }
 
+// Outside every section nothing is kept.
 template<typename Write> void HelpParser::copyToOpenSections(Write write)
 {
-    for (OpenSection &section : open_)
-        write(*section.writer);
+    if (!open_.empty())
+        write(writer_);
+}
+
+// The keywords are counted one by one: a list of millions ends as soon as
+// it passes the limit.
+void HelpParser::readKeywords(HelpSection &section)
+{
+    const QStringView list = reader_.attributes().value(QLatin1String("data-keywords"));
+    for (QStringView keyword : qTokenize(list, QLatin1Char(','))) {
+        keyword = keyword.trimmed();
+        if (keyword.isEmpty())
+            continue;
+        section.keywords.append(keyword.toString());
+        count(kKeywordOverheadBytes + stringBytes(section.keywords.back()));
+    }
+}
+
+// The reader hands out the text of every entity a run of text refers to
+// in one piece, before anything here can count it: forty kilobytes of
+// references to a long entity make gigabytes. Entities the document
+// declares itself are allowed only while the whole file, were it made of
+// references to the longest of them, would stay within the limit.
+void HelpParser::checkEntities()
+{
+    qint64 longest = 0;
+    for (const QXmlStreamEntityDeclaration &entity : reader_.entityDeclarations()) {
+        // One holding references may grow to the reader's own limit.
+        const QStringView value = entity.value();
+        longest = std::max<qint64>(longest, value.contains(QLatin1Char('&')) ? reader_.entityExpansionLimit()
+                                                                             : value.size());
+    }
+    // The shortest reference, "&a;", takes three bytes.
+    if (longest > 0 && contentBytes_ / 3 * longest * qint64(sizeof(QChar)) > kMaxHelpBookBytes)
+        fail(QStringLiteral("宣言された実体 (ENTITY) が大きすぎます。"));
+}
+
+void HelpParser::count(qint64 bytes)
+{
+    sectionsBytes_ += bytes;
+    checkMemory();
+}
+
+void HelpParser::checkMemory(qint64 comingBytes) const
+{
+    // The sections still open hold little until they close: their HTML is
+    // counted as it is written, and their titles grow only with it.
+    const qint64 bytes = comingBytes + qint64(html_->capacity()) * qint64(sizeof(QChar)) + sectionsBytes_ +
+                         qint64(book_.sections.capacity()) * qint64(sizeof(HelpSection));
+    if (bytes > kMaxHelpBookBytes)
+        fail(QStringLiteral("ヘルプが大きすぎます (%1 MiB まで)。").arg(kMaxHelpBookBytes / (1024 * 1024)));
 }
 
 void HelpParser::fail(const QString &fault) const
@@ -180,9 +258,8 @@ void HelpParser::fail(const QString &fault) const
 
 const HelpSection *HelpBook::section(const QString &id) const
 {
-    const auto found = std::find_if(sections.begin(), sections.end(),
-                                    [&](const HelpSection &section) { return section.id == id; });
-    return found == sections.end() ? nullptr : &*found;
+    const auto found = sectionIndex.constFind(id);
+    return found == sectionIndex.constEnd() ? nullptr : &sections[*found];
 }
 
 std::vector<HelpIndexEntry> helpIndex(const HelpBook &book)
@@ -206,9 +283,15 @@ HelpBook readHelpBook(const QString &path)
         throw PlatformError(err::FileNotFound, path);
     if (!file.open(QIODevice::ReadOnly))
         throw PlatformError(err::PathFileAccess, path, file.errorString());
-    const QByteArray content = file.readAll();
+    const QString tooLarge = QStringLiteral("ファイルが大きすぎます (%1 MiB まで)。").arg(kMaxHelpFileBytes / (1024 * 1024));
+    if (file.size() > kMaxHelpFileBytes)
+        throw PlatformError(err::PathFileAccess, path, tooLarge);
+    // Read to one byte past the limit: a file still growing is caught too.
+    const QByteArray content = file.read(kMaxHelpFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         throw PlatformError(err::PathFileAccess, path, file.errorString());
+    if (content.size() > kMaxHelpFileBytes)
+        throw PlatformError(err::PathFileAccess, path, tooLarge);
     return parseHelpBook(content, path);
 }
 

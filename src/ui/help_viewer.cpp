@@ -169,7 +169,7 @@ void HelpViewer::showSection(const QString &id)
     const HelpSection *section = book_.section(id);
     if (!section)
         return;
-    text_->setHtml(section->html);
+    text_->setHtml(section->html().toString());
     // Keep the contents pointing at the page shown, whichever list led to it.
     QSignalBlocker quiet(contents_);
     for (QTreeWidgetItemIterator it(contents_); *it; ++it) {

@@ -5,6 +5,8 @@
 #include "avi_clip.h"
 #include "avi_writer.h"
 #include "bitmap_frames.h"
+#include "hang_guard.h"
+#include "heap_usage.h"
 
 #include <QApplication>
 #include <QRandomGenerator>
@@ -68,6 +70,42 @@ QByteArray patched(QByteArray avi, qsizetype at, qint32 value)
     return avi;
 }
 
+QByteArray le32(quint32 value)
+{
+    QByteArray bytes(4, Qt::Uninitialized);
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+// One stored frame of a 1 × 1 clip: a row of one palette index, padded to four bytes.
+QByteArray onePixelFrame(uchar index)
+{
+    return "00db" + le32(4) + QByteArray(1, char(index)) + QByteArray(3, '\0');
+}
+
+// A 1 × 1 clip of the palette kPalette whose movie list holds movie.
+QByteArray onePixelClip(const QByteArray &movie)
+{
+    QImage pixel(1, 1, QImage::Format_Indexed8);
+    pixel.setColorTable(kPalette);
+    pixel.fill(0);
+    QByteArray avi = writeAvi({pixel}, FrameCoding::Raw8, kMicroseconds);
+    avi.truncate(avi.indexOf("movi") - 8);
+    avi += "LIST" + le32(quint32(4 + movie.size())) + "movi" + movie;
+    qToLittleEndian(quint32(avi.size() - 8), avi.data() + 4);
+    return avi;
+}
+
+// inner inside depth 'rec ' lists, each the only chunk of the one around it.
+QByteArray inRecLists(const QByteArray &inner, int depth)
+{
+    QByteArray nested;
+    nested.reserve(qsizetype(depth) * 12 + inner.size());
+    for (int level = 0; level < depth; ++level)
+        nested += "LIST" + le32(quint32(4 + 12 * (depth - 1 - level) + inner.size())) + "rec ";
+    return nested + inner;
+}
+
 constexpr int kWidthField = 4;
 constexpr int kHeightField = 8;
 constexpr int kCompressionField = 16;
@@ -86,6 +124,9 @@ private slots:
     void turnsAwayWhatItCannotPlay();
     void truncatedFilePlaysTheFramesItHolds();
     void hugeClipStopsAtTheMemoryLimit();
+    void nestedRecLists_data();
+    void nestedRecLists();
+    void millionsOfTinyFramesStayWithinTheMemoryLimit();
     void playsLoopsAndStops();
     void clipBesideTheProgram();
 
@@ -233,6 +274,71 @@ void TestAnimation::hugeClipStopsAtTheMemoryLimit()
     const std::optional<AviClip> clip = readAviClip(writeAvi({frame, frame}, FrameCoding::Rle8, kMicroseconds));
     QVERIFY(clip);
     QCOMPARE(clip->frames.size(), size_t(1));
+}
+
+void TestAnimation::nestedRecLists_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("plays");
+
+    QTest::newRow("one level, as writers make them") << 1 << true;
+    QTest::newRow("as deep as a clip may nest") << kMaxAviListDepth << true;
+    QTest::newRow("one level deeper") << kMaxAviListDepth + 1 << false;
+    QTest::newRow("100,000 levels") << 100000 << false;
+}
+
+void TestAnimation::nestedRecLists()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, plays);
+    QTest::failOnWarning(QRegularExpression(".*"));
+
+    // A frame before the lists, one inside the innermost and one after them.
+    const QByteArray avi =
+        onePixelClip(onePixelFrame(1) + inRecLists(onePixelFrame(2), depth) + onePixelFrame(3));
+    const std::optional<AviClip> clip = finishedWithin(std::chrono::seconds(60), [&] { return readAviClip(avi); });
+    QCOMPARE(clip.has_value(), plays);
+    if (plays) {
+        QCOMPARE(clip->frames.size(), size_t(3));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(clip->frames[size_t(i)].pixelIndex(0, 0), i + 1);
+    }
+
+    // The window's player turns it away as it does any clip it cannot play.
+    Animation animation;
+    animation.setAutoPlay(true);
+    QCOMPARE(animation.open(writeFile(avi)), plays);
+    QCOMPARE(animation.isPlaying(), plays);
+    QCOMPARE(QApplication::topLevelWidgets().size(), 1); // no message box
+}
+
+void TestAnimation::millionsOfTinyFramesStayWithinTheMemoryLimit()
+{
+    // 2,000,000 frames of one pixel each, their colours taking turns: 24 MB
+    // of file whose frames, all kept, would hold some 500 MB.
+    constexpr int kFrames = 2000000;
+    const QByteArray first = onePixelFrame(1);
+    const QByteArray second = onePixelFrame(2);
+    QByteArray movie;
+    movie.reserve(qsizetype(kFrames) * first.size());
+    for (int i = 0; i < kFrames / 2; ++i)
+        movie += first + second;
+    const QByteArray avi = onePixelClip(movie);
+    movie.clear();
+
+    const std::optional<qint64> before = heapBytesInUse();
+    const std::optional<AviClip> clip = finishedWithin(std::chrono::seconds(120), [&] { return readAviClip(avi); });
+    const std::optional<qint64> after = heapBytesInUse();
+
+    // The frames up to the limit are decoded, and are what the clip holds.
+    QVERIFY(clip);
+    QCOMPARE(qint64(clip->frames.size()), kMaxAviClipBytes / (4 + kAviFrameOverheadBytes));
+    for (size_t i : {size_t(0), size_t(1), clip->frames.size() - 2, clip->frames.size() - 1})
+        QCOMPARE(clip->frames[i].pixelIndex(0, 0), int(i % 2) + 1);
+    if (!before)
+        QSKIP("the C library does not tell how much memory is in use");
+    QVERIFY2(*after - *before <= kMaxAviClipBytes,
+             qPrintable(QString("the clip holds %1 bytes").arg(*after - *before)));
 }
 
 void TestAnimation::playsLoopsAndStops()

@@ -258,7 +258,7 @@ void tst_help::shippedHelpLinksAndKeywordsLeadSomewhere()
     const HelpBook book = readHelpBook(helpFilePath());
     static const QRegularExpression link(QStringLiteral("href=\"#([^\"]*)\""));
     for (const HelpSection &section : book.sections) {
-        for (const QRegularExpressionMatch &match : link.globalMatch(section.html))
+        for (const QRegularExpressionMatch &match : link.globalMatch(section.html()))
             QVERIFY2(book.section(match.captured(1)),
                      qPrintable(section.id + QStringLiteral(" links to a missing #") + match.captured(1)));
     }

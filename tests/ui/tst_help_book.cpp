@@ -1,3 +1,5 @@
+#include "hang_guard.h"
+#include "heap_usage.h"
 #include "help_book.h"
 #include "platform_error.h"
 #include "temp_tree.h"
@@ -13,6 +15,18 @@ QByteArray page(const QByteArray &body)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>題名</title></head><body>\n" +
            body + "\n</body></html>\n";
+}
+
+// depth sections, each inside the one before, innermost inside the last.
+QByteArray nestedSections(int depth, const QByteArray &innermost)
+{
+    QByteArray sections;
+    for (int level = 0; level < depth; ++level)
+        sections += "<section id=\"s" + QByteArray::number(level) + "\"><h1>" + QByteArray::number(level) + "</h1>";
+    sections += innermost;
+    for (int level = 0; level < depth; ++level)
+        sections += "</section>";
+    return sections;
 }
 
 QStringList indexLines(const HelpBook &book)
@@ -32,6 +46,9 @@ private slots:
     void malformed_data();
     void malformed();
     void missingFile();
+    void declaredEntities();
+    void tooLargeFile();
+    void deepSectionsHoldTheirTextOnce();
     void indexOrder();
 };
 
@@ -65,16 +82,16 @@ void tst_help_book::sectionsNestAndKeepTheirText()
     QVERIFY(last.keywords.isEmpty());
 
     // A section's page holds the sections inside it, and nothing around it.
-    QVERIFY(outer.html.contains(QStringLiteral("<code>節</code>")));
-    QVERIFY(outer.html.contains(QStringLiteral("a &lt; b &amp; c")));
-    QVERIFY(outer.html.contains(QStringLiteral("内側の本文<br/>二行目")));
-    QVERIFY(outer.html.contains(QStringLiteral("後ろの段落")));
-    QVERIFY(!outer.html.contains(QStringLiteral("ignored")));
-    QVERIFY(!outer.html.contains(QStringLiteral("最後")));
-    QVERIFY(inner.html.trimmed().startsWith(QStringLiteral("<h2>内側</h2>")));
-    QVERIFY(!inner.html.contains(QStringLiteral("後ろの段落")));
+    QVERIFY(outer.html().contains(QStringLiteral("<code>節</code>")));
+    QVERIFY(outer.html().contains(QStringLiteral("a &lt; b &amp; c")));
+    QVERIFY(outer.html().contains(QStringLiteral("内側の本文<br/>二行目")));
+    QVERIFY(outer.html().contains(QStringLiteral("後ろの段落")));
+    QVERIFY(!outer.html().contains(QStringLiteral("ignored")));
+    QVERIFY(!outer.html().contains(QStringLiteral("最後")));
+    QVERIFY(inner.html().trimmed().startsWith(QStringLiteral("<h2>内側</h2>")));
+    QVERIFY(!inner.html().contains(QStringLiteral("後ろの段落")));
     // Tags come out as plain HTML, without namespace prefixes.
-    QVERIFY(!outer.html.contains(QLatin1Char(':')));
+    QVERIFY(!outer.html().contains(QLatin1Char(':')));
     QCOMPARE(book.section(QStringLiteral("inner")), &inner);
     QVERIFY(!book.section(QStringLiteral("none")));
 }
@@ -97,6 +114,25 @@ void tst_help_book::malformed_data()
                                              << "節「a」に見出しがありません。";
     QTest::newRow("empty heading") << page("<section id=\"a\"><h1> </h1><p>A</p></section>")
                                    << "節「a」に見出しがありません。";
+
+    // Past the limits: each refused, none taking much time or memory.
+    QTest::newRow("5,000 nested sections")
+        << page(nestedSections(5000, "<p>本文</p>"))
+        << QString("節の入れ子が深すぎます (%1 段まで)。").arg(kMaxHelpSectionDepth);
+    QTest::newRow("100,000 nested elements")
+        << page(nestedSections(1, QByteArray("<div>").repeated(100000) + QByteArray("</div>").repeated(100000)))
+        << QString("要素の入れ子が深すぎます (%1 段まで)。").arg(kMaxHelpElementDepth);
+    const QString tooLarge = QString("ヘルプが大きすぎます (%1 MiB まで)。").arg(kMaxHelpBookBytes / (1024 * 1024));
+    QTest::newRow("references to a long entity, 80 MB of text")
+        << "<?xml version=\"1.0\"?><!DOCTYPE html [<!ENTITY big \"" + QByteArray(4000, 'x') +
+               "\">]><html><body>" + nestedSections(1, "<p>" + QByteArray("&big;").repeated(10000) + "</p>") +
+               "</body></html>"
+        << "宣言された実体 (ENTITY) が大きすぎます。";
+    QTest::newRow("17 MB of text") << page(nestedSections(1, "<p>" + QByteArray(17 << 20, 'x') + "</p>"))
+                                   << tooLarge;
+    QTest::newRow("a million keywords")
+        << page("<section id=\"a\" data-keywords=\"" + QByteArray("k,").repeated(1000000) + "\"><h1>A</h1></section>")
+        << tooLarge;
 }
 
 void tst_help_book::malformed()
@@ -104,7 +140,8 @@ void tst_help_book::malformed()
     QFETCH(QByteArray, content);
     QFETCH(QString, fault);
     try {
-        parseHelpBook(content, QStringLiteral("/help/Pakuro.hlp"));
+        finishedWithin(std::chrono::seconds(60),
+                       [&] { return parseHelpBook(content, QStringLiteral("/help/Pakuro.hlp")); });
         QFAIL("a malformed help file was accepted");
     } catch (const PlatformError &error) {
         QCOMPARE(error.number(), err::PathFileAccess);
@@ -126,6 +163,58 @@ void tst_help_book::missingFile()
         QCOMPARE(error.number(), err::FileNotFound);
         QCOMPARE(error.path(), tree.path(QStringLiteral("Pakuro.hlp")));
     }
+}
+
+void tst_help_book::declaredEntities()
+{
+    // Entities a help file declares itself are used as ever.
+    const HelpBook book = parseHelpBook("<?xml version=\"1.0\"?><!DOCTYPE html [<!ENTITY app \"Pakuro\">]>"
+                                        "<html><body><section id=\"a\"><h1>&app; の使い方</h1>"
+                                        "<p>&app; は写真を移します。</p></section></body></html>",
+                                        QStringLiteral("entities.hlp"));
+    QCOMPARE(book.sections.front().title, QStringLiteral("Pakuro の使い方"));
+    QVERIFY(book.sections.front().html().contains(QStringLiteral("<p>Pakuro は写真を移します。</p>")));
+}
+
+void tst_help_book::tooLargeFile()
+{
+    TempTree tree;
+    tree.write(QStringLiteral("Pakuro.hlp"), page(QByteArray(kMaxHelpFileBytes, ' ')));
+    try {
+        readHelpBook(tree.path(QStringLiteral("Pakuro.hlp")));
+        QFAIL("a help file past the limit was read");
+    } catch (const PlatformError &error) {
+        QCOMPARE(error.number(), err::PathFileAccess);
+        QVERIFY2(error.detail().contains(QStringLiteral("大きすぎます")), qPrintable(error.detail()));
+    }
+}
+
+void tst_help_book::deepSectionsHoldTheirTextOnce()
+{
+    // Sections as deep as they may nest, the innermost holding a megabyte:
+    // each page holds it, but the book holds it once.
+    const QByteArray text = QByteArray("本文").repeated(1024 * 1024 / 6);
+    const QByteArray content = page(nestedSections(kMaxHelpSectionDepth, "<p>" + text + "</p>"));
+
+    const std::optional<qint64> before = heapBytesInUse();
+    const HelpBook book =
+        finishedWithin(std::chrono::seconds(60), [&] { return parseHelpBook(content, QStringLiteral("deep.hlp")); });
+    const std::optional<qint64> after = heapBytesInUse();
+
+    QCOMPARE(book.sections.size(), size_t(kMaxHelpSectionDepth));
+    const QString innermostPage = "<h1>" + QString::number(kMaxHelpSectionDepth - 1) + "</h1><p>" +
+                                  QString::fromUtf8(text) + "</p>";
+    for (int level = 0; level < kMaxHelpSectionDepth; ++level) {
+        const HelpSection &section = book.sections[size_t(level)];
+        QCOMPARE(section.depth, level);
+        QCOMPARE(section.title, QString::number(level));
+        QVERIFY(section.html().startsWith(QStringLiteral("<h1>%1</h1>").arg(level)));
+        QVERIFY(section.html().endsWith(innermostPage));
+    }
+    if (!before)
+        QSKIP("the C library does not tell how much memory is in use");
+    // The text is 1 MB as UTF-8 and twice that as the book's UTF-16.
+    QVERIFY2(*after - *before < 4 * text.size(), qPrintable(QString("the book holds %1 bytes").arg(*after - *before)));
 }
 
 void tst_help_book::indexOrder()
