@@ -3,7 +3,8 @@
 // device, with ext4 or exFAT on it); the card is a tmpfs, which in this
 // model never loses anything. The power goes at many points of a transfer:
 // at its k-th write, during or right after its k-th flush, after a delay,
-// after it ended; the transfer dies with it. After the disk is repaired
+// right after another program's fsync, after it ended; the transfer dies
+// with it. After the disk is repaired
 // and mounted again, every photo is still on the card or complete under a
 // final name, no final name holds a partial or zero-filled file, an
 // overwritten photo is the old or the new one in full, and a transfer that
@@ -50,7 +51,7 @@ const Scenario kScenarios[] = {
 };
 
 struct CutPoint {
-    enum Kind { AtWrite, AtFlush, AfterFlush, AfterDelay, AfterExit } kind;
+    enum Kind { AtWrite, AtFlush, AfterFlush, AfterDelay, AfterOtherFlush, AfterExit } kind;
     long n = 0; // the write or flush counted from the start, or the delay in ms
 
     QString describe() const
@@ -60,6 +61,7 @@ struct CutPoint {
         case AtFlush: return QString("during flush %1").arg(n);
         case AfterFlush: return QString("right after flush %1").arg(n);
         case AfterDelay: return QString("%1 ms after the start").arg(n);
+        case AfterOtherFlush: return QString("right after another program's fsync %1 ms after the start").arg(n);
         case AfterExit: return "after the transfer ended";
         }
         return {};
@@ -164,6 +166,10 @@ public:
                 result.problems << volume.whyNot();
                 return result;
             }
+            if (!flushOtherFile()) {
+                result.problems << "cannot write a file of another program on the disk";
+                return result;
+            }
             TransferProcess transfer(options + QStringList{card(), work_ + "/volume"}, TransferProcess::Start::Paused);
             if (!transfer.started()) {
                 result.problems << "pakuro-transfer did not start";
@@ -176,8 +182,12 @@ public:
             QElapsedTimer clock;
             clock.start();
             transfer.resume();
-            if (point.kind == CutPoint::AfterDelay && !transfer.waitForExit(int(point.n)))
+            const bool timed = point.kind == CutPoint::AfterDelay || point.kind == CutPoint::AfterOtherFlush;
+            if (timed && !transfer.waitForExit(int(point.n))) {
+                if (point.kind == CutPoint::AfterOtherFlush)
+                    flushOtherFile();
                 disk.command("cut");
+            }
             if (!transfer.waitForExit(kTransferTimeoutMs)) {
                 result.problems << QString("the transfer did not end within %1 s").arg(kTransferTimeoutMs / 1000);
                 transfer.kill();
@@ -206,6 +216,16 @@ public:
     }
 
 private:
+    // What another program does on the same disk, or what the file system
+    // does by itself every few seconds (ext4 commits its journal): one
+    // fsync, which commits whatever the file system has pending.
+    bool flushOtherFile()
+    {
+        QDir().mkpath(work_ + "/volume/other");
+        QFile file(work_ + "/volume/other/notes.txt");
+        return file.open(QIODevice::Append) && file.write("note\n") == 5 && file.flush() && ::fsync(file.handle()) == 0;
+    }
+
     QString work_;
 };
 
@@ -319,15 +339,17 @@ TEST_P(PowerCut, EveryPhotoIsOnTheCardOrWholeOnTheDisk)
     // The first transfer runs to its end: its counts place the other cuts.
     const CutRun whole = cutAt({CutPoint::AfterExit});
     std::vector<CutPoint> points;
-    for (long k : spread(whole.counters.flushes, 3, random)) {
+    for (long k : spread(whole.counters.flushes, 4, random)) {
         points.push_back({CutPoint::AtFlush, k});
         points.push_back({CutPoint::AfterFlush, k});
     }
-    for (long k : spread(whole.counters.writes, 4, random))
+    for (long k : spread(whole.counters.writes, 3, random))
         points.push_back({CutPoint::AtWrite, k});
     std::uniform_int_distribution<long> delay(1, std::max<long>(2, whole.milliseconds));
-    points.push_back({CutPoint::AfterDelay, delay(random)});
-    points.push_back({CutPoint::AfterDelay, delay(random)});
+    for (int i = 0; i < 2; ++i) {
+        points.push_back({CutPoint::AfterDelay, delay(random)});
+        points.push_back({CutPoint::AfterOtherFlush, delay(random)});
+    }
 
     for (const CutPoint &point : points)
         cutAt(point);
