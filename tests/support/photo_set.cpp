@@ -50,7 +50,7 @@ Photos readFiles(const QString &folder)
 
 QStringList partFiles(const QString &folder)
 {
-    return QDir(folder).entryList({".pakuro-*"}, QDir::Files | QDir::Hidden, QDir::Name);
+    return QDir(folder).entryList({".pakuro-*.part"}, QDir::Files | QDir::Hidden, QDir::Name);
 }
 
 QString holderOf(const QByteArray &bytes, const Photos &files)
