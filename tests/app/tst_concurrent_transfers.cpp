@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 namespace {
 
 constexpr int kPhotosPerCard = 300;
@@ -90,6 +92,7 @@ TEST_P(ConcurrentTransfers, NeitherRunOverwritesTheOthersCopies)
                 ADD_FAILURE() << run << " reported success, but " << name.toStdString()
                               << " is not on the disk (its copy was overwritten by the other run)";
         }
+        std::cout << run << ": " << left.size() << " photos left on its card\n";
         EXPECT_EQ(lost, 0) << run << ": photos lost";
         EXPECT_EQ(untold, 0) << run << ": photos missing from the disk after a reported success";
     }
