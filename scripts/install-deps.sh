@@ -9,6 +9,8 @@ packages=(
   libxxhash-dev libgtest-dev
   # fault tests: a real small disk (tmpfs needs nothing) and a card that is pulled out
   exfatprogs exfat-fuse fuse3 util-linux mount procps
+  # power-cut tests: a disk of our own (FUSE) that keeps only flushed writes, ext4 on it
+  libfuse3-dev e2fsprogs
   # fuzzing the readers of slot files, the clip and the help file
   clang libclang-rt-14-dev
   # package and desktop metadata checks

@@ -5,13 +5,20 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-int runCommand(const QString &program, const QStringList &arguments, QString *output)
+int runCommand(const QString &program, const QStringList &arguments, QString *output, int timeoutMs)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    if (!process.waitForStarted() || !process.waitForFinished(-1))
+    if (!process.waitForStarted())
         return -1;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(5000);
+        if (output)
+            *output = QString("%1 did not finish within %2 ms").arg(program).arg(timeoutMs);
+        return -1;
+    }
     if (output)
         *output = QString::fromLocal8Bit(process.readAll()).trimmed();
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;

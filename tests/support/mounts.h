@@ -43,5 +43,7 @@ private:
     QString whyNot_;
 };
 
-// Runs a command, returning its exit code (-1 when it could not start).
-int runCommand(const QString &program, const QStringList &arguments, QString *output = nullptr);
+// Runs a command, returning its exit code (-1 when it could not start,
+// crashed, or was killed after timeoutMs; a negative timeout waits for ever).
+int runCommand(const QString &program, const QStringList &arguments, QString *output = nullptr,
+               int timeoutMs = -1);
