@@ -188,7 +188,10 @@ TEST_P(KillSweep, SecondTransferLeavesNoLeftoverAndLosesNothing)
         TransferProcess second(sweep.options + QStringList{card_, disk_});
         ASSERT_TRUE(second.waitForExit(kTransferTimeoutMs)) << "the second transfer did not end";
         QStringList problems;
-        if (!second.exitedNormally() || second.exitCode() != 0)
+        // With --delete, the copies the killed run had made are skipped and
+        // their sources stay on the card: status 3 says so.
+        const int expectedStatus = sweep.options.contains("--delete") && !sweep.options.contains("--overwrite") ? 3 : 0;
+        if (!second.exitedNormally() || (second.exitCode() != 0 && second.exitCode() != expectedStatus))
             problems << "the second transfer failed: " + second.output();
         if (!partFiles(disk_).isEmpty())
             problems << "left behind: " + partFiles(disk_).join(' ');
