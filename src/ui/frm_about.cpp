@@ -57,6 +57,7 @@ void frmAbout::createIcon()
 {
     picIcon = new QLabel(this);
     picIcon->setObjectName(QStringLiteral("picIcon"));
+    picIcon->setAccessibleName(QStringLiteral("プログラムのアイコン"));
     picIcon->setGeometry(twipsRect(240, 240, 540, 540));
     const QPixmap picture = programIcon().pixmap(kIconSize, kIconSize);
     if (!picture.isNull()) {

@@ -1,3 +1,4 @@
+#include "accessible_tree.h"
 #include "frm_about.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ private slots:
     void controls_data();
     void controls();
     void window();
+    void everyControlIsNamed();
     void closing_data();
     void closing();
     void oneInstanceOnly();
@@ -133,6 +135,17 @@ void tst_about::window()
     const QSize frame = box->frameGeometry().size() - box->size();
     QVERIFY2((box->geometry().center() - screenCentre).manhattanLength() <= frame.width() + frame.height(),
              "centred on the screen");
+}
+
+void tst_about::everyControlIsNamed()
+{
+    showAboutBox();
+    frmAbout *box = theAboutBox();
+    QVERIFY(box);
+    // The texts are read as they stand; the icon has a name of its own.
+    const QStringList wrong = controlsNamedWrongly(box, [](const QString &name) { return !name.isEmpty(); });
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+    QVERIFY(isJapanese(QAccessible::queryAccessibleInterface(box->findChild<QLabel *>(QStringLiteral("picIcon")))->text(QAccessible::Name)));
 }
 
 void tst_about::closing_data()
