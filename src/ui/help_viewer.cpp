@@ -5,6 +5,7 @@
 #include "pakuro_version.h"
 #include "platform_error.h"
 #include "program_folder.h"
+#include "readable_colour.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -34,13 +35,15 @@ QString viewerTitle(const QString &bookTitle)
 }
 
 // Halfway between the text colour and the selection colour: navy on a
-// light page, light blue on a dark one, and never the page's own colour.
+// light page, light blue on a dark one; the text colour itself where a
+// theme's selection colour would make that too faint on the page.
 QColor headingColour(const QPalette &palette)
 {
     const QColor text = palette.color(QPalette::Text);
     const QColor accent = palette.color(QPalette::Highlight);
-    return QColor((text.red() + accent.red()) / 2, (text.green() + accent.green()) / 2,
-                  (text.blue() + accent.blue()) / 2);
+    const QColor between((text.red() + accent.red()) / 2, (text.green() + accent.green()) / 2,
+                         (text.blue() + accent.blue()) / 2);
+    return readableOn(palette.color(QPalette::Base), between, {text});
 }
 
 void centreOnScreen(QWidget *window)

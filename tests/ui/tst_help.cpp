@@ -189,9 +189,14 @@ void tst_help::headingsReadOnAnyPalette_data()
     QTest::addColumn<QColor>("page");
     QTest::addColumn<QColor>("text");
     QTest::addColumn<QColor>("selection");
-    QTest::newRow("light") << QColor(Qt::white) << QColor(Qt::black) << QColor(0x30, 0x8c, 0xc6);
-    QTest::newRow("dark") << QColor(0x2a, 0x2a, 0x2a) << QColor(0xee, 0xee, 0xee) << QColor(0x2a, 0x82, 0xda);
-    QTest::newRow("dark, dark selection") << QColor(0x1e, 0x1e, 0x1e) << QColor(Qt::white) << QColor(0x26, 0x4f, 0x78);
+    QTest::addColumn<bool>("setApart"); // from the body text
+    QTest::newRow("light") << QColor(Qt::white) << QColor(Qt::black) << QColor(0x30, 0x8c, 0xc6) << true;
+    QTest::newRow("dark") << QColor(0x2a, 0x2a, 0x2a) << QColor(0xee, 0xee, 0xee) << QColor(0x2a, 0x82, 0xda)
+                          << true;
+    QTest::newRow("dark, dark selection") << QColor(0x1e, 0x1e, 0x1e) << QColor(Qt::white)
+                                          << QColor(0x26, 0x4f, 0x78) << true;
+    QTest::newRow("dark, selection as dark as the page")
+        << QColor(0x20, 0x20, 0x20) << QColor(0xb0, 0xb0, 0xb0) << QColor(0x10, 0x10, 0x10) << false;
 }
 
 void tst_help::headingsReadOnAnyPalette()
@@ -199,6 +204,7 @@ void tst_help::headingsReadOnAnyPalette()
     QFETCH(QColor, page);
     QFETCH(QColor, text);
     QFETCH(QColor, selection);
+    QFETCH(bool, setApart);
     HelpViewer *viewer = openSmallHelp();
     ViewerParts parts(viewer);
     // The theme changes while the viewer is open, as a user switches it.
@@ -211,7 +217,7 @@ void tst_help::headingsReadOnAnyPalette()
     const QColor heading =
         parts.text->document()->firstBlock().begin().fragment().charFormat().foreground().color();
     QVERIFY2(contrast(heading, page) >= 4.5, qPrintable(heading.name() + QStringLiteral(" on ") + page.name()));
-    QVERIFY(heading != text); // still set apart from the body text
+    QCOMPARE(heading != text, setApart);
 }
 
 void tst_help::everyControlIsNamed()
