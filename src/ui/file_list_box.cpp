@@ -5,8 +5,8 @@
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QScrollBar>
-#include <QToolTip>
 #include <QStringListModel>
+#include <QToolTip>
 
 namespace pakuro {
 
@@ -35,8 +35,8 @@ void FileListBox::replaceEntries(const QString &folder, QStringList names)
 {
     folder_ = folder;
     model_->setStringList(std::move(names));
-    // The model keeps no scroll position of its own, but the view would
-    // keep the old one and hide the first (selected) entries.
+    // A fresh listing starts at its top: the view would otherwise keep the
+    // old scroll position and hide the first (selected) entries.
     scrollToTop();
     horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
 }

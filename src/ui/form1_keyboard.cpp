@@ -12,8 +12,9 @@ namespace pakuro {
 
 void Form1::connectKeys()
 {
-    // A button that presses on Enter when it has the focus, as Space does;
-    // outside a dialog Qt leaves Enter to such buttons only.
+    // Enter presses the focused button, as Space does. Outside a dialog a
+    // button takes Enter only when it is auto-default; none of these is the
+    // window's default button, so Enter elsewhere still presses nothing.
     for (QPushButton *button : {Command5, Command6, Command3, Command4, Command1, Command2})
         button->setAutoDefault(true);
 
