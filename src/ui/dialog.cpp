@@ -84,6 +84,7 @@ Dialog::~Dialog()
 Animation *Dialog::createAnimation()
 {
     auto *animation = new Animation(this);
+    animation->setAccessibleName(QStringLiteral("転送中のアニメーション"));
     animation->setGeometry(twipsRect(360, 120, 3975, 495));
     return animation;
 }
@@ -91,6 +92,7 @@ Animation *Dialog::createAnimation()
 QProgressBar *Dialog::createProgressBar()
 {
     auto *bar = new QProgressBar(this);
+    bar->setAccessibleName(QStringLiteral("転送の進み具合"));
     bar->setGeometry(twipsRect(240, 840, 5535, 255));
     bar->setRange(0, 100);
     bar->setValue(0);

@@ -2,8 +2,11 @@
 
 #include "folder_listing.h"
 
+#include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QStringListModel>
+#include <QToolTip>
 
 namespace pakuro {
 
@@ -32,6 +35,10 @@ void FileListBox::replaceEntries(const QString &folder, QStringList names)
 {
     folder_ = folder;
     model_->setStringList(std::move(names));
+    // A fresh listing starts at its top: the view would otherwise keep the
+    // old scroll position and hide the first (selected) entries.
+    scrollToTop();
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
 }
 
 int FileListBox::count() const
@@ -97,6 +104,27 @@ void FileListBox::mousePressEvent(QMouseEvent *event)
 {
     QListView::mousePressEvent(event);
     emit mouseButtonDown();
+}
+
+bool FileListBox::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QListView::viewportEvent(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QModelIndex entry = indexAt(help->pos());
+    if (entry.isValid() && !isShownWhole(entry))
+        QToolTip::showText(help->globalPos(), name(entry.row()), viewport(), visualRect(entry));
+    else
+        QToolTip::hideText();
+    return true;
+}
+
+bool FileListBox::isShownWhole(const QModelIndex &entry) const
+{
+    // The item draws its text inside a focus margin on either side.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const int needed = fontMetrics().horizontalAdvance(name(entry.row())) + margins;
+    return visualRect(entry).intersected(viewport()->rect()).width() >= needed;
 }
 
 } // namespace pakuro

@@ -15,7 +15,8 @@ namespace pakuro {
 // by name without regard to case (listFiles). Entries are addressed by
 // index from 0; the current index is -1 when there is no current entry.
 // The listing is read when the folder is set and on refresh(), never in
-// the background.
+// the background; a list freshly listed shows its first entries. An entry
+// the list cannot show whole gives its whole name as a tooltip.
 class FileListBox : public QListView {
     Q_OBJECT
 public:
@@ -52,9 +53,11 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void replaceEntries(const QString &folder, QStringList names);
+    bool isShownWhole(const QModelIndex &entry) const;
 
     FileSystem &fs_;
     QStringListModel *model_;

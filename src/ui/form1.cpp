@@ -2,6 +2,7 @@
 
 #include "file_list_box.h"
 #include "gothic_font.h"
+#include "indicator_fit_style.h"
 #include "pakuro_version.h"
 #include "picture_box.h"
 #include "posix_file_system.h"
@@ -123,6 +124,9 @@ Form1::Form1(FileSystem *fs, Startup startup, QWidget *parent)
         box->installEventFilter(shortcutsFirst);
     connectControls();
     connectMenus();
+    connectKeys();
+    nameControls();
+    fitIndicatorsToHeight(area);
     setFocusOrder();
     showInitialFolders();
     sizeToClientArea();
@@ -168,8 +172,10 @@ void Form1::createPreviewFrames(QWidget *area)
         frame.image->setScaledContents(true); // the picture takes the image's own size
         frame.placeholder = placeInFont(new QLabel(frame.caption, client), frame.names[2],
                                         twipsRect(720, 840, 1215, 255), kLargeFont);
-        // The placeholder's background is the colour of title-bar text.
-        frame.placeholder->setBackgroundRole(QPalette::HighlightedText);
+        // The placeholder takes the frame's window and window-text colours,
+        // so it reads on a light palette as on a dark one.
+        frame.placeholder->setBackgroundRole(QPalette::Base);
+        frame.placeholder->setForegroundRole(QPalette::Text);
         frame.placeholder->setAutoFillBackground(true);
         frame.placeholder->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }

@@ -144,6 +144,8 @@ private:
     void createMenus();
     void connectControls();
     void connectMenus();
+    void connectKeys();
+    void nameControls();
     void setFocusOrder();
     void showInitialFolders();
     void sizeToClientArea();

@@ -3,6 +3,7 @@
 #include "etched_line.h"
 #include "gothic_font.h"
 #include "program_icon.h"
+#include "readable_colour.h"
 #include "twips.h"
 #include "pakuro_version.h"
 
@@ -57,6 +58,7 @@ void frmAbout::createIcon()
 {
     picIcon = new QLabel(this);
     picIcon->setObjectName(QStringLiteral("picIcon"));
+    picIcon->setAccessibleName(QStringLiteral("プログラムのアイコン"));
     picIcon->setGeometry(twipsRect(240, 240, 540, 540));
     const QPixmap picture = programIcon().pixmap(kIconSize, kIconSize);
     if (!picture.isNull()) {
@@ -92,8 +94,11 @@ QLabel *frmAbout::createLabel(const char *name, const QRect &geometry, const QFo
     label->setGeometry(geometry);
     label->setFont(font);
     if (colour.isValid()) {
+        // The box's own black and blue, unless a dark theme would swallow them.
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colour);
+        const QColor themed = palette.color(colour == kLinkBlue ? QPalette::Link : QPalette::WindowText);
+        palette.setColor(QPalette::WindowText, readableOn(palette.color(QPalette::Window), colour,
+                                                          {themed, palette.color(QPalette::WindowText)}));
         label->setPalette(palette);
     }
     return label;

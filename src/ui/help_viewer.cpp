@@ -5,6 +5,7 @@
 #include "pakuro_version.h"
 #include "platform_error.h"
 #include "program_folder.h"
+#include "readable_colour.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -33,6 +34,18 @@ QString viewerTitle(const QString &bookTitle)
                                : bookTitle;
 }
 
+// Halfway between the text colour and the selection colour: navy on a
+// light page, light blue on a dark one; the text colour itself where a
+// theme's selection colour would make that too faint on the page.
+QColor headingColour(const QPalette &palette)
+{
+    const QColor text = palette.color(QPalette::Text);
+    const QColor accent = palette.color(QPalette::Highlight);
+    const QColor between((text.red() + accent.red()) / 2, (text.green() + accent.green()) / 2,
+                         (text.blue() + accent.blue()) / 2);
+    return readableOn(palette.color(QPalette::Base), between, {text});
+}
+
 void centreOnScreen(QWidget *window)
 {
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -57,6 +70,7 @@ HelpViewer::HelpViewer() : QWidget(nullptr, Qt::Window)
     splitter->addWidget(text_);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({260, 500});
+    splitter->handle(1)->setAccessibleName(QStringLiteral("目次と本文の境目"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(splitter);
@@ -69,6 +83,7 @@ QWidget *HelpViewer::createContents()
 {
     contents_ = new QTreeWidget;
     contents_->setObjectName(QStringLiteral("contents"));
+    contents_->setAccessibleName(QStringLiteral("目次"));
     contents_->setHeaderHidden(true);
     connect(contents_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         if (item)
@@ -81,11 +96,13 @@ QWidget *HelpViewer::createIndex()
 {
     indexFilter_ = new QLineEdit;
     indexFilter_->setObjectName(QStringLiteral("indexFilter"));
+    indexFilter_->setAccessibleName(QStringLiteral("探すキーワード"));
     indexFilter_->setPlaceholderText(QStringLiteral("キーワードを入力してください"));
     connect(indexFilter_, &QLineEdit::textEdited, this, &HelpViewer::selectKeyword);
 
     index_ = new QListWidget;
     index_->setObjectName(QStringLiteral("index"));
+    index_->setAccessibleName(QStringLiteral("キーワード一覧"));
     connect(index_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
         if (item)
             showSection(item->data(kSectionIdRole).toString());
@@ -105,14 +122,32 @@ void HelpViewer::createText()
     text_->setObjectName(QStringLiteral("text"));
     // Links are handled here: "#id" leads to a section, nothing else opens.
     text_->setOpenLinks(false);
-    text_->document()->setDefaultStyleSheet(
-        QStringLiteral("h1, h2, h3 { color: #000080; } code { color: #800000; }"));
+    text_->setAccessibleName(QStringLiteral("本文"));
+    colourPage();
     connect(text_, &QTextBrowser::anchorClicked, this, &HelpViewer::followLink);
+}
+
+void HelpViewer::colourPage()
+{
+    text_->document()->setDefaultStyleSheet(
+        QStringLiteral("h1, h2, h3 { color: %1; }").arg(headingColour(palette()).name()));
+}
+
+void HelpViewer::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || !text_)
+        return;
+    colourPage();
+    // The style sheet counts when a page is set: set the page again.
+    if (!shownSection_.isEmpty())
+        showSection(shownSection_);
 }
 
 void HelpViewer::load(const QString &path)
 {
     book_ = HelpBook();
+    shownSection_.clear();
     try {
         book_ = readHelpBook(path);
     } catch (const PlatformError &error) {
@@ -169,6 +204,7 @@ void HelpViewer::showSection(const QString &id)
     const HelpSection *section = book_.section(id);
     if (!section)
         return;
+    shownSection_ = id;
     text_->setHtml(section->html().toString());
     // Keep the contents pointing at the page shown, whichever list led to it.
     QSignalBlocker quiet(contents_);

@@ -19,7 +19,8 @@ namespace pakuro {
 // The program's help window: on the left a tab with the contents (the help
 // file's sections as a tree) and a tab with the keyword index (a box to
 // type a keyword into and the sorted list); on the right the text of the
-// section chosen in either. Links of the form "#id" in the text lead to
+// section chosen in either. Headings take their colour from the palette,
+// so the page reads with a light theme as with a dark one. Links of the form "#id" in the text lead to
 // that section; other links are not followed.
 //
 // A parentless top-level window that deletes itself when closed. When the
@@ -33,10 +34,16 @@ public:
     // Reads the help file afresh and shows its first section.
     void load(const QString &path);
 
+protected:
+    // A new palette (a dark theme switched on) recolours the page; the
+    // viewer's palette is the one its page inherits.
+    void changeEvent(QEvent *event) override;
+
 private:
     QWidget *createContents();
     QWidget *createIndex();
     void createText();
+    void colourPage();
     void fillContents();
     void fillIndex();
     void showSection(const QString &id);
@@ -45,6 +52,7 @@ private:
     void followLink(const QUrl &link);
 
     HelpBook book_;
+    QString shownSection_;
     QTabWidget *tabs_ = nullptr;
     QTreeWidget *contents_ = nullptr;
     QLineEdit *indexFilter_ = nullptr;

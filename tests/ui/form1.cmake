@@ -5,6 +5,8 @@ target_compile_definitions(tst_form1 PRIVATE PAKURO_BUILD_DIR="${CMAKE_BINARY_DI
 pakuro_qtest(tst_form1_reactions tst_form1_reactions.cpp)
 pakuro_qtest(tst_form1_lists tst_form1_lists.cpp)
 pakuro_qtest(tst_form1_preview tst_form1_preview.cpp)
+# For a screen reader, the keyboard and any theme.
+pakuro_qtest(tst_form1_access tst_form1_access.cpp)
 # The window's flows end to end: transfer, presets, about box and help.
 pakuro_qtest(tst_form1_flows tst_form1_flows.cpp)
 add_dependencies(tst_form1_flows pakuro_clip pakuro_help)

@@ -1,3 +1,4 @@
+#include "accessible_tree.h"
 #include "frm_about.h"
 
 #include <QApplication>
@@ -40,6 +41,8 @@ private slots:
     void controls_data();
     void controls();
     void window();
+    void everyControlIsNamed();
+    void textsReadOnADarkTheme();
     void closing_data();
     void closing();
     void oneInstanceOnly();
@@ -133,6 +136,41 @@ void tst_about::window()
     const QSize frame = box->frameGeometry().size() - box->size();
     QVERIFY2((box->geometry().center() - screenCentre).manhattanLength() <= frame.width() + frame.height(),
              "centred on the screen");
+}
+
+void tst_about::everyControlIsNamed()
+{
+    showAboutBox();
+    frmAbout *box = theAboutBox();
+    QVERIFY(box);
+    // The texts are read as they stand; the icon has a name of its own.
+    const QStringList wrong = controlsNamedWrongly(box, [](const QString &name) { return !name.isEmpty(); });
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+    QVERIFY(isJapanese(QAccessible::queryAccessibleInterface(box->findChild<QLabel *>(QStringLiteral("picIcon")))->text(QAccessible::Name)));
+}
+
+void tst_about::textsReadOnADarkTheme()
+{
+    struct PaletteBack {
+        QPalette before = QApplication::palette();
+        ~PaletteBack() { QApplication::setPalette(before); }
+    } paletteBack;
+    QPalette dark = paletteBack.before;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Link, QColor(0x6c, 0xb4, 0xff));
+    QApplication::setPalette(dark);
+    showAboutBox();
+    frmAbout *box = theAboutBox();
+    QVERIFY(box);
+    QCOMPARE(box->palette().color(QPalette::Window), QColor(0x35, 0x35, 0x35));
+    // The box's black and blue would vanish here: the theme's colours stand in.
+    QCOMPARE(box->findChild<QLabel *>(QStringLiteral("lblDescription"))->palette().color(QPalette::WindowText),
+             QColor(0xee, 0xee, 0xee));
+    QCOMPARE(box->findChild<QLabel *>(QStringLiteral("lblDisclaimer"))->palette().color(QPalette::WindowText),
+             QColor(0xee, 0xee, 0xee));
+    QCOMPARE(box->findChild<QLabel *>(QStringLiteral("Label1"))->palette().color(QPalette::WindowText),
+             QColor(0x6c, 0xb4, 0xff));
 }
 
 void tst_about::closing_data()

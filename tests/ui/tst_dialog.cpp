@@ -1,6 +1,7 @@
 // The progress window and the transfer run, driven through a stand-in main
 // window on temporary folders.
 
+#include "accessible_tree.h"
 #include "animation.h"
 #include "dialog.h"
 #include "faulty_file_system.h"
@@ -233,6 +234,9 @@ void TestDialog::windowAtLoad()
     QVERIFY(dialog->ProgressBar1->isHidden());
     QCOMPARE(dialog->ProgressBar1->minimum(), 0);
     QCOMPARE(dialog->ProgressBar1->maximum(), 100);
+    // A screen reader names the bar and the clip when they show.
+    for (QWidget *control : {static_cast<QWidget *>(dialog->ProgressBar1), static_cast<QWidget *>(dialog->Animation1)})
+        QVERIFY(isJapanese(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name)));
     QVERIFY(dialog->Timer1->isActive());
     QCOMPARE(dialog->Timer1->interval(), 10);
 

@@ -13,7 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QHelpEvent>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QUrl>
 #include <QtTest>
 
@@ -67,6 +70,9 @@ private slots:
     void listsShowPlainVisibleFilesSorted();
     void listsStartAtTheCurrentFolder();
     void selectionByClicks();
+    void aListPointedAtAFolderStartsAtTheTop_data();
+    void aListPointedAtAFolderStartsAtTheTop();
+    void cutNamesShowWholeOnHover();
     void failedPointingKeepsTheList_data();
     void failedPointingKeepsTheList();
     void choosingAFolder_data();
@@ -147,6 +153,69 @@ void TestForm1Lists::selectionByClicks()
     clickEntry(form.File2, 2, Qt::ControlModifier);
     clickEntry(form.File2, 4, Qt::ShiftModifier);
     QCOMPARE(selectedRows(form.File2), QList<int>({4}));
+}
+
+void TestForm1Lists::aListPointedAtAFolderStartsAtTheTop_data()
+{
+    QTest::addColumn<bool>("source");
+    QTest::addColumn<bool>("sameFolder");
+    QTest::newRow("source, another folder") << true << false;
+    QTest::newRow("source, the same folder again") << true << true;
+    QTest::newRow("destination, another folder") << false << false;
+    QTest::newRow("destination, the same folder again") << false << true;
+}
+
+void TestForm1Lists::aListPointedAtAFolderStartsAtTheTop()
+{
+    QFETCH(bool, source);
+    QFETCH(bool, sameFolder);
+    TempTree first, second;
+    for (int i = 0; i < 60; ++i) {
+        first.write(QStringLiteral("DSC%1.JPG").arg(i, 5, 10, QLatin1Char('0')), "x");
+        second.write(QStringLiteral("IMG%1.JPG").arg(i, 5, 10, QLatin1Char('0')), "x");
+    }
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    FileListBox *list = listOf(form, source);
+    const auto point = [&](const QString &folder) {
+        source ? form.pointSourceList(folder) : form.pointDestinationList(folder);
+    };
+    point(first.path());
+    list->scrollToBottom();
+    QTRY_VERIFY(list->verticalScrollBar()->value() > 0);
+
+    point(sameFolder ? first.path() : second.path());
+    QTRY_COMPARE(list->verticalScrollBar()->value(), 0);
+    QApplication::processEvents(); // the list lays itself out again afterwards
+    QCOMPARE(list->verticalScrollBar()->value(), 0);
+    QVERIFY(list->viewport()->rect().contains(list->visualRect(list->model()->index(0, 0))));
+}
+
+void TestForm1Lists::cutNamesShowWholeOnHover()
+{
+    TempTree tree;
+    const QString longName = QStringLiteral("2026年12月 家族旅行 北海道 小樽運河と雪あかりの路 夜景 %1.JPG")
+                                 .arg(QStringLiteral("とても長い名前").repeated(3));
+    tree.write(longName, "x");
+    tree.write(QStringLiteral("0.JPG"), "x");
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.pointSourceList(tree.path());
+    QCOMPARE(namesOf(form.File1), QStringList({"0.JPG", longName}));
+
+    const auto hover = [&](int row) {
+        const QPoint where = form.File1->visualRect(form.File1->model()->index(row, 0)).center();
+        QHelpEvent help(QEvent::ToolTip, where, form.File1->viewport()->mapToGlobal(where));
+        QApplication::sendEvent(form.File1->viewport(), &help);
+    };
+    hover(1);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), longName);
+    // A name shown whole needs no tooltip.
+    hover(0);
+    QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 void TestForm1Lists::failedPointingKeepsTheList_data()

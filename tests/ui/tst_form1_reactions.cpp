@@ -8,6 +8,8 @@
 #include "tst_form1_support.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -49,6 +51,7 @@ class TestForm1Reactions : public QObject {
     Q_OBJECT
 private slots:
     void routing();
+    void f10OpensTheMenuBar();
     void patternBoxFollowsCheck4_data();
     void patternBoxFollowsCheck4();
     void clicksGiveOnlyClearAndChecked();
@@ -78,6 +81,18 @@ void TestForm1Reactions::routing()
             QTest::keyClick(&form, key, Qt::ControlModifier);
         };
     };
+    const auto press = [](auto button, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        return [button, key, modifiers](RoutedForm &form) {
+            (form.*button)->setFocus();
+            QTest::keyClick(form.*button, key, modifiers);
+        };
+    };
+    const auto plainKey = [](Qt::Key key, auto focused) {
+        return [key, focused](RoutedForm &form) {
+            (form.*focused)->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), key);
+        };
+    };
     const Route routes[] = {
         {"Command3 click", click(&Form1::Command3),
          {"reloadPreset"}},
@@ -104,6 +119,14 @@ void TestForm1Reactions::routing()
         {"Ctrl+R", keys(Qt::Key_R), {"reloadPreset"}},
         {"Ctrl+C", keys(Qt::Key_C), {"savePreset"}},
         {"Ctrl+S", keys(Qt::Key_S), {"startTransfer"}},
+        {"Enter on Command3", press(&Form1::Command3, Qt::Key_Return), {"reloadPreset"}},
+        {"Enter on Command4", press(&Form1::Command4, Qt::Key_Return), {"savePreset"}},
+        {"keypad Enter on Command1", press(&Form1::Command1, Qt::Key_Enter, Qt::KeypadModifier),
+         {"startTransfer"}},
+        {"Space on Command1", press(&Form1::Command1, Qt::Key_Space), {"startTransfer"}},
+        {"F1 on a list", plainKey(Qt::Key_F1, &Form1::File1), {"showHelp"}},
+        {"F1 in a folder box", plainKey(Qt::Key_F1, &Form1::Text1), {"showHelp"}},
+        {"F1 on a button", plainKey(Qt::Key_F1, &Form1::Command1), {"showHelp"}},
     };
     for (const Route &route : routes) {
         RoutedForm form;
@@ -113,6 +136,22 @@ void TestForm1Reactions::routing()
         QVERIFY2(form.calls == route.calls,
                  qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(route.event), form.calls.join(u','))));
     }
+}
+
+void TestForm1Reactions::f10OpensTheMenuBar()
+{
+    RoutedForm form;
+    showActive(form);
+    form.Text1->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    QTRY_VERIFY(form.menuFile->isVisible());
+    QCOMPARE(form.menuBar()->activeAction(), form.menuFile->menuAction());
+    // From there the keys walk the menu as after Alt: Down and Enter take
+    // its first item.
+    QTest::keyClick(form.menuFile, Qt::Key_Down);
+    QTest::keyClick(form.menuFile, Qt::Key_Return);
+    QTRY_COMPARE(form.calls, QStringList{QStringLiteral("reloadPreset")});
+    QTRY_VERIFY(!form.menuFile->isVisible());
 }
 
 void TestForm1Reactions::patternBoxFollowsCheck4_data()

@@ -1,3 +1,4 @@
+#include "accessible_tree.h"
 #include "help_book.h"
 #include "help_viewer.h"
 #include "temp_tree.h"
@@ -12,6 +13,8 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace pakuro;
 
@@ -68,6 +71,18 @@ struct ViewerParts {
     QTextBrowser *text;
 };
 
+// How far apart two colours stand for the eye, from 1 (the same) to 21
+// (black on white).
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 } // namespace
 
 class tst_help : public QObject {
@@ -79,6 +94,9 @@ private slots:
     void indexLeadsToSections_data();
     void indexLeadsToSections();
     void linksLeadToSections();
+    void headingsReadOnAnyPalette_data();
+    void headingsReadOnAnyPalette();
+    void everyControlIsNamed();
     void unreadableHelp_data();
     void unreadableHelp();
     void oneViewerReadsTheFileAgain();
@@ -164,6 +182,49 @@ void tst_help::linksLeadToSections()
     emit parts.text->anchorClicked(QUrl(QStringLiteral("mailto:help@example.com")));
     emit parts.text->anchorClicked(QUrl(QStringLiteral("#no-such-section")));
     QCOMPARE(parts.pageTitle(), QStringLiteral("子の節"));
+}
+
+void tst_help::headingsReadOnAnyPalette_data()
+{
+    QTest::addColumn<QColor>("page");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("selection");
+    QTest::addColumn<bool>("setApart"); // from the body text
+    QTest::newRow("light") << QColor(Qt::white) << QColor(Qt::black) << QColor(0x30, 0x8c, 0xc6) << true;
+    QTest::newRow("dark") << QColor(0x2a, 0x2a, 0x2a) << QColor(0xee, 0xee, 0xee) << QColor(0x2a, 0x82, 0xda)
+                          << true;
+    QTest::newRow("dark, dark selection") << QColor(0x1e, 0x1e, 0x1e) << QColor(Qt::white)
+                                          << QColor(0x26, 0x4f, 0x78) << true;
+    QTest::newRow("dark, selection as dark as the page")
+        << QColor(0x20, 0x20, 0x20) << QColor(0xb0, 0xb0, 0xb0) << QColor(0x10, 0x10, 0x10) << false;
+}
+
+void tst_help::headingsReadOnAnyPalette()
+{
+    QFETCH(QColor, page);
+    QFETCH(QColor, text);
+    QFETCH(QColor, selection);
+    QFETCH(bool, setApart);
+    HelpViewer *viewer = openSmallHelp();
+    ViewerParts parts(viewer);
+    // The theme changes while the viewer is open, as a user switches it.
+    QPalette palette = viewer->palette();
+    palette.setColor(QPalette::Base, page);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Highlight, selection);
+    viewer->setPalette(palette);
+    QCOMPARE(parts.pageTitle(), QStringLiteral("はじめに"));
+    const QColor heading =
+        parts.text->document()->firstBlock().begin().fragment().charFormat().foreground().color();
+    QVERIFY2(contrast(heading, page) >= 4.5, qPrintable(heading.name() + QStringLiteral(" on ") + page.name()));
+    QCOMPARE(heading != text, setApart);
+}
+
+void tst_help::everyControlIsNamed()
+{
+    HelpViewer *viewer = openSmallHelp();
+    const QStringList wrong = controlsNamedWrongly(viewer, isJapanese);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
 }
 
 void tst_help::unreadableHelp_data()
