@@ -36,6 +36,8 @@ public:
                 progress_.entryDone(entry.name, outcome, target);
                 reportProgress(j);
             }
+            if (settings_.deletesSources())
+                progress_.checkingCopies();
             deletion_.finish();
         } catch (const PlatformError &) {
             deletion_.finishAfterFailure();

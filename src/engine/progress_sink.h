@@ -26,6 +26,10 @@ public:
         Q_UNUSED(outcome);
         Q_UNUSED(target);
     }
+    // Once, after the last entry, when the pass waits for the copies to be
+    // read back from the disk before their sources are deleted (only when
+    // deleting). hideBar() follows when that is done.
+    virtual void checkingCopies() {}
 };
 
 } // namespace pakuro
