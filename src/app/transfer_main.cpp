@@ -54,7 +54,8 @@ std::optional<QString> presetPath(const QCommandLineParser &parser, const Option
     const int slot = parser.value(options.preset).toInt(&isNumber);
     if (!isNumber || slot < 1 || slot > kSlotCount)
         usageError("--preset には 1、2、3 のいずれかを指定してください");
-    return slotFilePath(slotFolderFor(programFolder()), slot);
+    const QString program = programFolder();
+    return slotFilePath(presetFoldersFor(program, installationOf(program)).presets, slot);
 }
 
 // The settings of a preset, read as the window reads slot 1 at startup.
