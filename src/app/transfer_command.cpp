@@ -67,9 +67,15 @@ struct Options {
     std::exit(kExitUsage);
 }
 
-QString helpText(const QCommandLineParser &parser)
+QString helpText(const QCommandLineParser &parser, const QString &calledAs)
 {
-    return parser.helpText() + QLatin1Char('\n') +
+    // The usage line names the program, not the path it was started by
+    // (the manual page is made from this text).
+    QString usage = parser.helpText();
+    const qsizetype firstLineEnd = usage.indexOf(QLatin1Char('\n'));
+    if (const qsizetype at = usage.lastIndexOf(calledAs, firstLineEnd); at >= 0 && !calledAs.isEmpty())
+        usage.replace(at, calledAs.size(), QStringLiteral("pakuro-transfer"));
+    return usage + QLatin1Char('\n') +
            text(QT_TRANSLATE_NOOP("TransferCommand",
                                   "Only the files directly inside SOURCE are read; its sub-folders are not. The files\n"
                                   "of a camera card are in a folder such as SOURCE/DCIM/100XXXXX.\n"
@@ -155,7 +161,7 @@ TransferCommand parseTransferCommand(const QStringList &arguments)
     if (!parser.parse(arguments))
         usageError(parser.errorText());
     if (parser.isSet(options.help)) {
-        std::fputs(helpText(parser).toUtf8().constData(), stdout);
+        std::fputs(helpText(parser, arguments.value(0)).toUtf8().constData(), stdout);
         std::exit(kExitDone);
     }
     if (parser.isSet(options.version)) {
