@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="ja_JP" sourcelanguage="en">
 <context>
     <name>DryRun</name>
@@ -97,8 +98,8 @@
         <translation>残り %1</translation>
     </message>
     <message>
-        <source>Checking the copies before deleting the sources... %1</source>
-        <translation>元のファイルを削除する前にコピーを確認しています... %1</translation>
+        <source>Checking copies before deleting... %1</source>
+        <translation>削除の前にコピーを確認しています... %1</translation>
     </message>
 </context>
 <context>
@@ -116,7 +117,7 @@
         <translation>コピーに番号付きの名前を付ける</translation>
     </message>
     <message>
-        <source>numbered-name pattern, "#" for digits (default ###)</source>
+        <source>numbered-name pattern, &quot;#&quot; for digits (default ###)</source>
         <translation>番号付きの名前のパターン。「#」が数字になる (既定値 ###)</translation>
     </message>
     <message>
@@ -152,8 +153,8 @@
         <translation>バージョンを表示して終了する</translation>
     </message>
     <message>
-        <source>Try 'pakuro-transfer --help' for more information.</source>
-        <translation>詳しくは 'pakuro-transfer --help' を実行してください。</translation>
+        <source>Try &apos;pakuro-transfer --help&apos; for more information.</source>
+        <translation>詳しくは &apos;pakuro-transfer --help&apos; を実行してください。</translation>
     </message>
     <message>
         <source>Only the files directly inside SOURCE are read; its sub-folders are not. The files

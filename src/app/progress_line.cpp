@@ -98,7 +98,7 @@ QString copyLine(const CopyFigures &figures, int columns)
 
 QString checkingLine(int elapsedSeconds, int columns)
 {
-    return fitted(QCoreApplication::translate("TerminalProgress", "Checking the copies before deleting the sources... %1")
+    return fitted(QCoreApplication::translate("TerminalProgress", "Checking copies before deleting... %1")
                       .arg(clockTime(elapsedSeconds)),
                   columns);
 }

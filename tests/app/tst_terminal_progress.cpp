@@ -83,7 +83,7 @@ TEST(TerminalProgress, CountsBytesThenShowsTheCheckingPhase)
     EXPECT_TRUE(lines[0].contains("0%  0 B / 4.0 MiB")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].contains(" 75%  3.0 MiB / 4.0 MiB  0:00 left  1.5 MiB/s")) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].contains("100%")) << lines[2].toStdString();
-    EXPECT_TRUE(lines[3].startsWith("Checking the copies")) << lines[3].toStdString();
+    EXPECT_TRUE(lines[3].startsWith("Checking copies")) << lines[3].toStdString();
     for (const QString &line : lines)
         EXPECT_LT(line.size(), 60);
 }
