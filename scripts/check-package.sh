@@ -25,8 +25,15 @@ if dpkg-query -W -f='${Status}' pakuro 2>/dev/null | grep -q 'install ok install
   echo "check-package: a pakuro package is already installed here; leaving it alone and skipping the check"
   exit 0
 fi
-trap 'DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get remove -y -qq pakuro >/dev/null 2>&1 || true' EXIT
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "$package" >/dev/null
+# Others may be installing packages on this machine meanwhile: wait for
+# the package database instead of failing (or, worse, leaving the package
+# installed because the removal found the database locked).
+apt_get=(env DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=300 -y -qq)
+remove_package() {
+  "${apt_get[@]}" remove pakuro >/dev/null 2>&1 || echo "check-package: could not remove the pakuro package again; remove it by hand"
+}
+trap remove_package EXIT
+"${apt_get[@]}" install "$package" >/dev/null
 
 /usr/bin/pakuro-transfer --help >/dev/null
 for page in pakuro pakuro-transfer; do
