@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it on this machine, starts both
-# programs from the installed paths and removes the package again.
+# Builds the Debian package, checks it with lintian (any error fails),
+# installs it on this machine, starts both programs from the installed
+# paths and removes the package again.
 # Run as root (or through sudo), after scripts/build.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,14 +12,33 @@ sudo_cmd=()
 (cd "$build_dir" && rm -f pakuro_*.deb && cpack -G DEB >/dev/null)
 package=$(ls "$build_dir"/pakuro_*.deb)
 
+if command -v lintian >/dev/null; then
+  # Errors fail the check; warnings are shown.
+  lintian_status=0
+  lintian --fail-on error "$package" || lintian_status=$?
+  [ "$lintian_status" -eq 0 ] || { echo "check-package: lintian found errors in $(basename "$package")"; exit 1; }
+else
+  echo "check-package: lintian is missing (scripts/install-deps.sh installs it); the package is not checked"
+fi
+
 if dpkg-query -W -f='${Status}' pakuro 2>/dev/null | grep -q 'install ok installed'; then
   echo "check-package: a pakuro package is already installed here; leaving it alone and skipping the check"
   exit 0
 fi
-trap 'DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get remove -y -qq pakuro >/dev/null 2>&1 || true' EXIT
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "$package" >/dev/null
+# Others may be installing packages on this machine meanwhile: wait for
+# the package database instead of failing (or, worse, leaving the package
+# installed because the removal found the database locked).
+apt_get=(env DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=300 -y -qq)
+remove_package() {
+  "${apt_get[@]}" remove pakuro >/dev/null 2>&1 || echo "check-package: could not remove the pakuro package again; remove it by hand"
+}
+trap remove_package EXIT
+"${apt_get[@]}" install "$package" >/dev/null
 
 /usr/bin/pakuro-transfer --help >/dev/null
+for page in pakuro pakuro-transfer; do
+  [ -f "/usr/share/man/man1/$page.1.gz" ] || { echo "check-package: the manual page of $page is missing"; exit 1; }
+done
 for file in working.avi Pakuro.hlp; do
   [ -f "/usr/lib/pakuro/$file" ] || { echo "check-package: /usr/lib/pakuro/$file is missing"; exit 1; }
 done

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic
+  # pakuro-transfer's message catalogues (lupdate, lrelease)
+  qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools
   libxxhash-dev libgtest-dev
   # fault tests: a real small disk (tmpfs needs nothing) and a card that is pulled out
   exfatprogs exfat-fuse fuse3 util-linux mount procps
@@ -15,6 +17,8 @@ packages=(
   clang libclang-rt-14-dev
   # package and desktop metadata checks
   appstream desktop-file-utils dpkg-dev file
+  # manual pages made from --help, and the package's own check
+  help2man lintian
   # benchmarks
   bc time
 )

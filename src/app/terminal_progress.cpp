@@ -1,40 +1,121 @@
 #include "terminal_progress.h"
 
+#include "progress_line.h"
 #include "terminal.h"
 
-#include <string>
-
 namespace pakuro {
+namespace {
 
-TerminalProgress::TerminalProgress(std::FILE *stream) : stream_(stream), enabled_(isTerminal(stream)) {}
+// Often enough to look alive, seldom enough to cost nothing on a slow terminal.
+constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
+constexpr int kDefaultColumns = 80;
+
+} // namespace
+
+TerminalProgress::TerminalProgress(std::FILE *stream, bool enabled, std::function<int()> columns, Clock clock)
+    : stream_(stream), enabled_(enabled), columns_(std::move(columns)), clock_(std::move(clock))
+{
+}
+
+TerminalProgress::TerminalProgress(std::FILE *stream)
+    : TerminalProgress(stream, isTerminal(stream), [stream] {
+          const int columns = terminalColumns(stream);
+          return columns > 0 ? columns : kDefaultColumns;
+      })
+{
+}
+
+void TerminalProgress::expectSizes(QHash<QString, qint64> sizes)
+{
+    sizes_ = std::move(sizes);
+    totalBytes_ = 0;
+    for (const qint64 size : std::as_const(sizes_))
+        totalBytes_ += size;
+}
 
 void TerminalProgress::showBar()
 {
-    lastDrawn_ = -1;
-    draw(0);
+    start_ = clock_();
+    visible_ = true;
+    draw(true);
 }
 
-void TerminalProgress::setValue(float percent)
+void TerminalProgress::setValue(float)
 {
-    draw(percent);
+    // The bar counts bytes (entryDone), not entries.
+}
+
+// Each entry moves the bar once: when its bytes are copied, or when it is
+// passed over without a copy.
+void TerminalProgress::countOnce(const QString &entryName)
+{
+    if (counted_.contains(entryName))
+        return;
+    counted_.insert(entryName);
+    doneBytes_ += sizes_.value(entryName);
+}
+
+void TerminalProgress::entryCopied(const QString &entryName, qint64 bytes)
+{
+    countOnce(entryName);
+    copiedBytes_ += bytes;
+    draw(false);
+}
+
+void TerminalProgress::entryDone(const EntryResult &result)
+{
+    countOnce(result.name);
+    draw(false);
+}
+
+void TerminalProgress::checkingCopies()
+{
+    checking_ = true;
+    checkingStart_ = clock_();
+    draw(true);
 }
 
 void TerminalProgress::hideBar()
 {
-    if (enabled_)
-        std::fputs("\n", stream_);
+    if (!enabled_ || !visible_)
+        return;
+    if (!checking_)
+        draw(true); // the last entries may have come too quickly to be drawn
+    std::fputs("\n", stream_);
+    visible_ = false;
 }
 
-void TerminalProgress::draw(float percent)
+double TerminalProgress::secondsSinceStart() const
 {
-    constexpr int kWidth = 40;
-    const int whole = int(percent);
-    if (!enabled_ || whole == lastDrawn_)
+    return std::chrono::duration<double>(clock_() - start_).count();
+}
+
+void TerminalProgress::draw(bool always)
+{
+    if (!enabled_ || !visible_)
         return;
-    lastDrawn_ = whole;
-    const int filled = whole * kWidth / 100;
-    const std::string bar = std::string(size_t(filled), '#') + std::string(size_t(kWidth - filled), ' ');
-    std::fprintf(stream_, "\r[%s] %3d%%", bar.c_str(), whole);
+    const auto now = clock_();
+    if (!always && now - lastDrawn_ < kRedrawInterval)
+        return;
+    lastDrawn_ = now;
+
+    const int columns = columns_();
+    QString line;
+    if (checking_) {
+        line = checkingLine(int(std::chrono::duration<double>(now - checkingStart_).count()), columns);
+    } else {
+        CopyFigures figures{doneBytes_, totalBytes_};
+        const double seconds = secondsSinceStart();
+        // Before a second has passed the speed says more about the cache than the disk.
+        if (seconds >= 1 && copiedBytes_ > 0) {
+            figures.bytesPerSecond = double(copiedBytes_) / seconds;
+            figures.secondsLeft = int(double(totalBytes_ - doneBytes_) / figures.bytesPerSecond);
+        }
+        line = copyLine(figures, columns);
+    }
+    // Back to the start of the line, the new text, and away with whatever a
+    // longer earlier line left behind.
+    std::fprintf(stream_, "\r%s\033[K", line.toUtf8().constData());
     std::fflush(stream_);
 }
 

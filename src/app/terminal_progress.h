@@ -2,24 +2,59 @@
 
 #include "progress_sink.h"
 
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <chrono>
 #include <cstdio>
+#include <functional>
 
 namespace pakuro {
 
-// A one-line progress bar on a terminal; silent when the stream is not one.
+// The progress of a transfer as one line on a terminal, redrawn in place:
+// a bar over the bytes, speed and time left, then a "checking" line while
+// the copies are read back before sources are deleted. The line always fits
+// the terminal's width. Silent when the stream is not a terminal.
 class TerminalProgress : public ProgressSink {
 public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // columns: the terminal's width, asked for at every redraw (it may change).
+    TerminalProgress(std::FILE *stream, bool enabled, std::function<int()> columns,
+                     Clock clock = std::chrono::steady_clock::now);
+    // On stream when it is a terminal, at that terminal's width.
     explicit TerminalProgress(std::FILE *stream);
+
+    // The size of every entry that will be reported, by entry name.
+    void expectSizes(QHash<QString, qint64> sizes);
+
     void showBar() override;
     void setValue(float percent) override;
     void hideBar() override;
+    void entryCopied(const QString &entryName, qint64 bytes) override;
+    void entryDone(const EntryResult &result) override;
+    void checkingCopies() override;
 
 private:
-    void draw(float percent);
+    void draw(bool always);
+    double secondsSinceStart() const;
 
     std::FILE *stream_;
     bool enabled_;
-    int lastDrawn_ = -1;
+    std::function<int()> columns_;
+    Clock clock_;
+    void countOnce(const QString &entryName);
+
+    QHash<QString, qint64> sizes_;
+    QSet<QString> counted_;
+    qint64 totalBytes_ = 0;
+    qint64 doneBytes_ = 0;
+    qint64 copiedBytes_ = 0;
+    bool visible_ = false;
+    bool checking_ = false;
+    std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point checkingStart_;
+    std::chrono::steady_clock::time_point lastDrawn_;
 };
 
 } // namespace pakuro

@@ -2,126 +2,53 @@
 // engine and the same safety as the window program. The settings come from
 // the options, or from a preset slot that the options override.
 
+#include "card_folder.h"
+#include "dry_run_report.h"
+#include "error_text.h"
+#include "exit_status.h"
 #include "folder_listing.h"
+#include "pakuro_version.h"
 #include "platform_error.h"
 #include "posix_file_system.h"
-#include "preset_fields.h"
-#include "preset_reader.h"
-#include "program_folder.h"
-#include "slot_file_io.h"
-#include "slot_files.h"
 #include "terminal_progress.h"
 #include "transfer.h"
+#include "transfer_command.h"
+#include "translations.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <cstdio>
-#include <optional>
 
 using namespace pakuro;
 
 namespace {
 
-struct Options {
-    QCommandLineOption folder{"folder", "sub-folder NAME inside DESTINATION", "NAME"};
-    QCommandLineOption autoFolder{"auto-folder", "create a new numbered sub-folder NAME(1), NAME(2)..."};
-    QCommandLineOption rename{"rename", "give the copies numbered names"};
-    QCommandLineOption pattern{"pattern", "numbered-name pattern, \"#\" for digits (default ###)", "P", "###"};
-    QCommandLineOption overwrite{"overwrite", "replace files of the same name (otherwise they are skipped)"};
-    QCommandLineOption upper{"upper", "upper-case names (otherwise lower case)"};
-    QCommandLineOption deleteSources{"delete", "delete each source once its copy is verified on disk"};
-    QCommandLineOption preset{"preset", "start from preset slot N (1, 2 or 3) beside the program", "N"};
-    QCommandLineOption presetFile{"preset-file", "start from the preset in FILE", "FILE"};
-};
-
-[[noreturn]] void usageError(const char *text)
+void printError(const QString &message)
 {
-    std::fprintf(stderr, "pakuro-transfer: %s (--help)\n", text);
-    std::exit(2);
+    std::fprintf(stderr, "pakuro-transfer: %s\n", message.toUtf8().constData());
 }
 
-// The preset file the command names, if any.
-std::optional<QString> presetPath(const QCommandLineParser &parser, const Options &options)
+// Only the top folder of SOURCE is read. When it holds no files but has
+// sub-folders (a card's root, most likely), say where the files may be.
+void pointToSubFolder(const QString &source)
 {
-    if (parser.isSet(options.preset) && parser.isSet(options.presetFile))
-        usageError("--preset と --preset-file は同時に指定できません");
-    if (parser.isSet(options.presetFile))
-        return parser.value(options.presetFile);
-    if (!parser.isSet(options.preset))
-        return std::nullopt;
-    bool isNumber = false;
-    const int slot = parser.value(options.preset).toInt(&isNumber);
-    if (!isNumber || slot < 1 || slot > kSlotCount)
-        usageError("--preset には 1、2、3 のいずれかを指定してください");
-    return slotFilePath(slotFolderFor(programFolder()), slot);
+    const QString sub = suggestedSubFolder(source);
+    if (sub.isEmpty())
+        return;
+    printError(QCoreApplication::translate(
+                   "TransferMain",
+                   "%1 holds no files, only folders, and only the files directly inside SOURCE are read.\n"
+                   "Give a sub-folder as SOURCE, for example:\n  %2")
+                   .arg(source, sub));
 }
 
-// The settings of a preset, read as the window reads slot 1 at startup.
-// Unlike the window, a transfer never starts from a preset it could not
-// read whole: a missing file, a missing field or a bad flag among the
-// first nine fields is an error. The preview flag plays no part here.
-TransferSettings presetSettings(const QString &path)
+QHash<QString, qint64> sizesOf(const QString &folder, const QStringList &names)
 {
-    constexpr int kTransferFields = kRecordFields - 1;
-    const PresetFields got = readPresetFields(readSlotFile(path), PresetReader::Startup, path);
-    if (got.values.size() < kTransferFields)
-        throw *got.failure;
-    TransferSettings settings;
-    applyFields(settings, got.values.mid(0, kTransferFields), path);
-    return settings;
-}
-
-// Options given on the command line override the preset: a flag option
-// turns its flag on, a text option or folder replaces the preset's text.
-void applyOptions(TransferSettings &settings, const QCommandLineParser &parser, const Options &options)
-{
-    const QStringList folders = parser.positionalArguments();
-    if (folders.size() > 0)
-        settings.sourceFolder = folders[0];
-    if (folders.size() > 1)
-        settings.destinationFolder = folders[1];
-    if (parser.isSet(options.folder))
-        settings.newFolderName = parser.value(options.folder);
-    if (parser.isSet(options.pattern))
-        settings.namePattern = parser.value(options.pattern);
-
-    const std::pair<const QCommandLineOption &, CheckState &> flags[] = {
-        {options.autoFolder, settings.autoCreateFolder}, {options.rename, settings.autoRename},
-        {options.overwrite, settings.overwriteFiles},    {options.upper, settings.upperCaseNames},
-        {options.deleteSources, settings.deleteAfterTransfer},
-    };
-    for (const auto &[option, flag] : flags) {
-        if (parser.isSet(option))
-            flag = 1;
-    }
-}
-
-// Reads the command line; exits with 2 on a usage error. Throws
-// PlatformError when the preset it names cannot be used.
-TransferSettings parseCommand(QCoreApplication &app)
-{
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        "Moves the files of SOURCE (a camera card or any folder) into DESTINATION in one step.\n"
-        "With --preset or --preset-file, SOURCE and DESTINATION may be left out, and every option\n"
-        "given overrides the preset.");
-    parser.addHelpOption();
-    parser.addPositionalArgument("SOURCE", "folder to copy every file from");
-    parser.addPositionalArgument("DESTINATION", "folder to copy into");
-    const Options options;
-    parser.addOptions({options.folder, options.autoFolder, options.rename, options.pattern, options.overwrite,
-                       options.upper, options.deleteSources, options.preset, options.presetFile});
-    parser.process(app);
-
-    const std::optional<QString> preset = presetPath(parser, options);
-    const qsizetype folderCount = parser.positionalArguments().size();
-    if (preset ? folderCount > 2 : folderCount != 2)
-        usageError("SOURCE と DESTINATION を指定してください");
-
-    TransferSettings settings = preset ? presetSettings(*preset) : TransferSettings();
-    applyOptions(settings, parser, options);
-    return settings;
+    QHash<QString, qint64> sizes;
+    for (const QString &name : names)
+        sizes.insert(name, QFileInfo(folder + QLatin1Char('/') + name).size());
+    return sizes;
 }
 
 } // namespace
@@ -130,23 +57,35 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pakuro-transfer"));
+    QCoreApplication::setApplicationVersion(
+        QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
+    installTranslations(QStringLiteral("pakuro-transfer"));
 
     PosixFileSystem fs;
     TerminalProgress progress(stderr);
     try {
-        TransferSettings settings = parseCommand(app);
+        TransferCommand command = parseTransferCommand(QCoreApplication::arguments());
+        TransferSettings &settings = command.settings;
+        const QStringList names = listFiles(fs, settings.sourceFolder);
+        if (names.isEmpty())
+            pointToSubFolder(settings.sourceFolder);
         SourceList entries;
-        for (const QString &name : listFiles(fs, settings.sourceFolder))
+        for (const QString &name : names)
             entries.push_back({name, true});
+        if (command.dryRun) {
+            printDryRun(settings, entries, fs, stdout);
+            return kExitDone;
+        }
+        progress.expectSizes(sizesOf(settings.sourceFolder, names));
         const TransferReport report = runTransfer(settings, entries, progress, fs);
         if (report.failure)
             throw *report.failure;
         if (report.sourcesLeft() > 0)
-            return 3;
+            return kExitSourcesKept;
     } catch (const PlatformError &failure) {
         progress.hideBar();
-        std::fprintf(stderr, "pakuro-transfer: %s\n", failure.message().toUtf8().constData());
-        return 1;
+        printError(errorText(failure));
+        return kExitFailed;
     }
-    return 0;
+    return kExitDone;
 }

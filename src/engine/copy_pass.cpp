@@ -57,6 +57,8 @@ public:
                 reportProgress(j);
             }
             commitBatch();
+            if (settings_.deletesSources())
+                progress_.checkingCopies();
             deletion_.waitUntilChecked();
             collectDeletions();
             if (const auto failure = deletion_.failure())
@@ -97,6 +99,7 @@ private:
             record(j, EntryOutcome::NotRegularFile);
             return;
         }
+        progress_.entryCopied(entry.name, copy->bytes);
         if (settings_.renamesFiles())
             target = caseOf(freeCandidate(entry.name), settings_.writesUpperCase());
         reserve(target);

@@ -12,10 +12,21 @@ public:
     virtual void showBar() = 0;
     virtual void setValue(float percent) = 0;
     virtual void hideBar() = 0;
+    // When an entry's bytes have been copied (into a temporary file of the
+    // destination); what becomes of the copy follows through entryDone().
+    virtual void entryCopied(const QString &entryName, qint64 bytes)
+    {
+        Q_UNUSED(entryName);
+        Q_UNUSED(bytes);
+    }
     // Each time what became of an entry is known or changes: first whether
     // and where it was copied, later (with deletion asked) whether its
     // source was deleted or kept.
     virtual void entryDone(const EntryResult &result) { Q_UNUSED(result); }
+    // Once, after the last entry, when the pass waits for the last copies
+    // to be read back from the disk before their sources are deleted (only
+    // when deleting). hideBar() follows when that is done.
+    virtual void checkingCopies() {}
 };
 
 } // namespace pakuro

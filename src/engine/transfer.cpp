@@ -22,8 +22,12 @@ TransferReport runTransfer(TransferSettings &settings, const SourceList &entries
             throw PlatformError(err::PathNotFound, QString(), QStringLiteral("書き込み先のフォルダが指定されていません。"));
         normaliseFolders(settings);
         const QString destination = prepareDestination(settings, fs);
-        const std::unique_ptr<FolderLock> lock = fs.lockFolder(destination);
-        fs.removeLeftovers(destination);
+        // Without a folder name the destination ends with a doubled separator.
+        QString folder = destination;
+        while (folder.endsWith(QStringLiteral("//")))
+            folder.chop(1);
+        const std::unique_ptr<FolderLock> lock = fs.lockFolder(folder);
+        fs.removeLeftovers(folder);
         report.destinationFolder = destination;
         CopyStart(destination, settings, entries, progress, fs, report);
     } catch (const PlatformError &failure) {

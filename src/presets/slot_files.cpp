@@ -3,10 +3,24 @@
 #include "name_match.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace pakuro {
+namespace {
+
+// One folder for the window program and pakuro-transfer alike.
+QString configurationFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Pakuro");
+}
+
+QString picturesOrHome()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath();
+}
+
+} // namespace
 
 QString slotFilePath(const QString &folder, int slot)
 {
@@ -15,15 +29,17 @@ QString slotFilePath(const QString &folder, int slot)
     return endsWithSeparator(folder) ? folder + name : folder + separator() + name;
 }
 
-QString slotFolderFor(const QString &programFolder)
+PresetFolders presetFoldersFor(const QString &programFolder, Installation installation)
 {
-    if (QFileInfo(programFolder).isWritable())
-        return programFolder;
-    // One folder for the window program and pakuro-transfer alike.
-    const QString configFolder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Pakuro");
-    QDir().mkpath(configFolder);
-    return configFolder;
+    if (installation == Installation::Portable)
+        return {programFolder, programFolder};
+    return {configurationFolder(), picturesOrHome()};
+}
+
+void prepareSlotFolder(const QString &slotFolder)
+{
+    if (slotFolder == configurationFolder())
+        QDir().mkpath(slotFolder);
 }
 
 } // namespace pakuro

@@ -39,9 +39,9 @@ private:
     PresetWindow &window_;
 };
 
-void loadSlot(PresetWindow &window, const QString &programFolder, PresetReader reader)
+void loadSlot(PresetWindow &window, const QString &slotFolder, PresetReader reader)
 {
-    const QString path = slotFilePath(programFolder, window.selectedSlot());
+    const QString path = slotFilePath(slotFolder, window.selectedSlot());
     PromptingSteps steps(window);
 
     QStringList fields;
@@ -67,19 +67,19 @@ void loadSlot(PresetWindow &window, const QString &programFolder, PresetReader r
 
 } // namespace
 
-void selectSlot(PresetWindow &window, const QString &programFolder)
+void selectSlot(PresetWindow &window, const QString &slotFolder)
 {
-    loadSlot(window, programFolder, PresetReader::SlotSelection);
+    loadSlot(window, slotFolder, PresetReader::SlotSelection);
 }
 
-void reloadSlot(PresetWindow &window, const QString &programFolder)
+void reloadSlot(PresetWindow &window, const QString &slotFolder)
 {
-    loadSlot(window, programFolder, PresetReader::Reload);
+    loadSlot(window, slotFolder, PresetReader::Reload);
 }
 
-void saveSlot(PresetWindow &window, const QString &programFolder)
+void saveSlot(PresetWindow &window, const QString &slotFolder)
 {
-    const QString path = slotFilePath(programFolder, window.selectedSlot());
+    const QString path = slotFilePath(slotFolder, window.selectedSlot());
     const TransferSettings settings = settingsShownBy(window);
     requireStorable(settings, path);
     writeSlotFile(path, formatRecord(settings));

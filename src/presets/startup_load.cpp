@@ -1,5 +1,5 @@
 // The startup load: every failure is passed over and the next step runs,
-// so that the window always opens, at worst on the program folder.
+// so that the window always opens, at worst on the fallback folder.
 
 #include "preset_fields.h"
 #include "preset_flows.h"
@@ -24,30 +24,30 @@ void ignoringFailure(Step step)
 
 // The ten fields as the startup load applies them: those read, then empty
 // texts and zero flags for the ones the file did not give.
-QStringList startupFields(const QString &path, const QString &programFolder)
+QStringList startupFields(const QString &path, const QString &fallbackFolder)
 {
     QStringList fields;
     try {
         fields = readPresetFields(readSlotFile(path), PresetReader::Startup, path).values;
     } catch (const PlatformError &failure) {
         if (failure.number() == err::FileNotFound)
-            fields = {programFolder, programFolder};
+            fields = {fallbackFolder, fallbackFolder};
     }
     while (fields.size() < kRecordFields)
         fields.append(QString());
     return fields;
 }
 
-// A folder that does not exist falls back to the program folder; one whose
+// A folder that does not exist falls back to fallbackFolder; one whose
 // medium is gone is passed over and keeps its text.
-void pointListAt(PresetWindow &window, FileList list, QString &folder, const QString &programFolder)
+void pointListAt(PresetWindow &window, FileList list, QString &folder, const QString &fallbackFolder)
 {
     try {
         window.setListFolder(list, folder);
     } catch (const PlatformError &failure) {
         if (failure.number() != err::PathNotFound)
             return;
-        folder = programFolder;
+        folder = fallbackFolder;
         ignoringFailure([&] { window.setListFolder(list, folder); });
     }
 }
@@ -68,16 +68,16 @@ private:
 
 } // namespace
 
-void startupLoad(PresetWindow &window, const QString &programFolder)
+void startupLoad(PresetWindow &window, const QString &slotFolder, const QString &fallbackFolder)
 {
     const HourglassPointer hourglass(window);
-    const QString path = slotFilePath(programFolder, 1);
-    QStringList fields = startupFields(path, programFolder);
+    const QString path = slotFilePath(slotFolder, 1);
+    QStringList fields = startupFields(path, fallbackFolder);
 
-    pointListAt(window, FileList::Source, fields[0], programFolder);
+    pointListAt(window, FileList::Source, fields[0], fallbackFolder);
     ignoringFailure([&] { window.refreshList(FileList::Source); });
     ignoringFailure([&] { window.selectEveryEntry(); });
-    pointListAt(window, FileList::Destination, fields[1], programFolder);
+    pointListAt(window, FileList::Destination, fields[1], fallbackFolder);
 
     for (int field = 1; field <= kRecordFields; ++field)
         ignoringFailure([&] { applyField(window, field, fields[field - 1], path); });

@@ -17,9 +17,11 @@ namespace pakuro {
 
 void Form1::startupLoad()
 {
-    slotFolder = slotFolderFor(programFolder());
+    const QString program = programFolder();
+    const PresetFolders folders = presetFoldersFor(program, installationOf(program));
+    slotFolder = folders.presets;
     Form1Presets presets(*this);
-    pakuro::startupLoad(presets, slotFolder);
+    pakuro::startupLoad(presets, slotFolder, folders.fallback);
 }
 
 void Form1::startTransfer()
@@ -39,6 +41,7 @@ void Form1::savePreset()
 {
     Form1Presets presets(*this);
     try {
+        prepareSlotFolder(slotFolder);
         saveSlot(presets, slotFolder);
     } catch (const PlatformError &failure) {
         prompts().warn(this, QStringLiteral("設定を保存できませんでした。\n") + failure.message(), {});

@@ -1,6 +1,9 @@
 #include "temp_tree.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -8,16 +11,40 @@ namespace {
 
 struct CommandResult {
     int exitCode;
-    QString output;
+    QString output; // standard output
+    QString errors; // standard error
 };
 
-CommandResult transfer(const QStringList &arguments)
+CommandResult transfer(const QStringList &arguments, const QString &locale = "C.UTF-8")
 {
     QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", locale);
+    environment.remove("LANGUAGE");
+    process.setProcessEnvironment(environment);
     process.start(PAKURO_TRANSFER, arguments);
-    process.waitForFinished(-1);
-    return {process.exitCode(), QString::fromUtf8(process.readAll())};
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return {-1, {}, "did not end"};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Every file below folder with its content, for comparing whole trees.
+QStringList snapshot(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry = it.nextFileInfo();
+        QFile file(entry.filePath());
+        const QByteArray content = entry.isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : "(folder)";
+        files << QDir(folder).relativeFilePath(entry.filePath()) + "=" + QString::fromUtf8(content);
+    }
+    files.sort();
+    return files;
 }
 
 TEST(TransferCommand, RunsAWholeTransferFromItsOptions)
@@ -28,24 +55,130 @@ TEST(TransferCommand, RunsAWholeTransferFromItsOptions)
     tree.write("card/.hidden", "not listed");
     tree.makeFolder("disk/trip(1)");
     const CommandResult run = transfer({"--auto-folder", "--folder", "trip", "--rename", "--pattern", "Img###", "--upper",
-                              "--delete", tree.path("card"), tree.path("disk")});
-    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_TRUE(run.output.isEmpty()) << "not a terminal: nothing but errors is printed";
+                                        "--delete", tree.path("card"), tree.path("disk")});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.output.isEmpty() && run.errors.isEmpty()) << "not a terminal: nothing but errors is printed";
     EXPECT_EQ(tree.entries("disk/trip(2)"), QStringList({"IMG001.JPG", "IMG002.JPG"}));
     EXPECT_EQ(tree.read("disk/trip(2)/IMG002.JPG"), "two");
     EXPECT_EQ(tree.entries("card"), QStringList({".hidden"}));
 }
 
-TEST(TransferCommand, FailsWithNumberPathAndReason)
+TEST(TransferCommand, ExitStatusTellsDoneFailedAndWrongCommandLineApart)
 {
     TempTree tree;
     tree.write("card/A.JPG", "a");
-    const CommandResult run = transfer({tree.path("card"), tree.path("no-disk")});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.output.contains("76")) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains(tree.path("no-disk"))) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains("パスが見つかりません")) << run.output.toStdString();
+    tree.makeFolder("disk");
+    tree.write("root/DCIM/100AAAAA/DSC0001.JPG", "on the card");
+    struct Row {
+        const char *name;
+        QStringList arguments;
+        int exitCode;
+        const char *says; // on standard error, or on standard output for --help/--version
+    };
+    const Row rows[] = {
+        {"--version", {"--version"}, 0, "pakuro-transfer 2."},
+        {"--help names the exit status", {"--help"}, 0, "Exit status:"},
+        {"an unknown option", {"--bogus", tree.path("card"), tree.path("disk")}, 2, "bogus"},
+        {"an option without its value", {tree.path("card"), tree.path("disk"), "--pattern"}, 2, "pattern"},
+        {"DESTINATION missing", {tree.path("card")}, 2, "SOURCE and DESTINATION"},
+        {"three folders", {tree.path("card"), tree.path("disk"), tree.path("disk")}, 2, "SOURCE and DESTINATION"},
+        {"a destination that does not exist", {tree.path("card"), tree.path("no-disk")}, 1, "(error 76)"},
+        {"a card's root: nothing copied, a sub-folder named", {tree.path("root"), tree.path("disk")}, 0,
+         "DCIM/100AAAAA"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const CommandResult run = transfer(row.arguments);
+        EXPECT_EQ(run.exitCode, row.exitCode) << run.errors.toStdString();
+        EXPECT_TRUE((run.errors + run.output).contains(row.says)) << (run.errors + run.output).toStdString();
+        EXPECT_EQ(tree.entries("card"), QStringList({"A.JPG"}));
+        EXPECT_EQ(tree.entries("disk"), QStringList());
+    }
+}
+
+TEST(TransferCommand, SpeaksTheLanguageOfTheLocale)
+{
+    TempTree tree;
+    tree.write("card/A.JPG", "a");
+    struct Row {
+        const char *locale;
+        QString meaning;
+        QString usage;
+    };
+    const Row rows[] = {
+        {"C.UTF-8", "Path not found. (error 76)", "Unknown option 'bogus'"},
+        {"en_GB.UTF-8", "Path not found. (error 76)", "Unknown option 'bogus'"},
+        {"ja_JP.UTF-8", "パスが見つかりません。 (エラー 76)", "'bogus' は未知のオプションです"}, // Qt's own text too
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.locale);
+        const CommandResult failed = transfer({tree.path("card"), tree.path("no-disk")}, row.locale);
+        EXPECT_EQ(failed.exitCode, 1);
+        EXPECT_EQ(failed.errors, "pakuro-transfer: " + row.meaning + "\n" + tree.path("no-disk") + "/\n");
+        const CommandResult wrong = transfer({"--bogus"}, row.locale);
+        EXPECT_EQ(wrong.exitCode, 2);
+        EXPECT_TRUE(wrong.errors.contains(row.usage)) << wrong.errors.toStdString();
+    }
     EXPECT_EQ(tree.entries("card"), QStringList({"A.JPG"}));
+}
+
+// The targets a dry run names, as "ENTRY -> path below the destination".
+QStringList namedTargets(const QString &output, const QString &destination)
+{
+    QStringList targets;
+    for (const QString &line : output.split('\n', Qt::SkipEmptyParts)) {
+        if (line.contains(" -> "))
+            targets << QString(line).remove(destination + "/").remove(" (replaces the file there)");
+    }
+    return targets;
+}
+
+TEST(TransferCommand, DryRunWritesNothingAndNamesWhatTheRealRunDoes)
+{
+    struct Row {
+        const char *name;
+        QStringList options;
+        QStringList targets;   // as the dry run names them
+        QStringList afterwards; // the destination after the real run
+        const char *alsoSays;
+    };
+    const Row rows[] = {
+        {"skip", {}, {"B.JPG -> b.jpg"}, {"a.jpg=old", "b.jpg=b", "photos(1)=(folder)"},
+         "A.JPG: skipped, a file of that name is already there"},
+        {"overwrite", {"--overwrite"}, {"A.JPG -> a.jpg", "B.JPG -> b.jpg"},
+         {"a.jpg=a", "b.jpg=b", "photos(1)=(folder)"}, "(replaces the file there)"},
+        {"rename", {"--rename", "--pattern", "a##", "--upper"}, {"A.JPG -> A02.JPG", "B.JPG -> A03.JPG"},
+         {"A02.JPG=a", "A03.JPG=b", "a.jpg=old", "photos(1)=(folder)"}, "A.JPG -> "},
+        {"numbered folder", {"--auto-folder", "--folder", "photos", "--delete"},
+         {"A.JPG -> photos(2)/a.jpg", "B.JPG -> photos(2)/b.jpg"},
+         {"a.jpg=old", "photos(1)=(folder)", "photos(2)/a.jpg=a", "photos(2)/b.jpg=b", "photos(2)=(folder)"},
+         "Would create the folder"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TempTree tree;
+        tree.write("card/A.JPG", "a");
+        tree.write("card/B.JPG", "b");
+        tree.write("disk/a.jpg", "old");
+        tree.write("disk/a01.jpg", "taken"); // the renaming search steps past it
+        tree.makeFolder("disk/photos(1)");
+        const QStringList arguments = row.options + QStringList{tree.path("card"), tree.path("disk")};
+        const QStringList cardBefore = snapshot(tree.path("card"));
+        const QStringList diskBefore = snapshot(tree.path("disk"));
+
+        const CommandResult dry = transfer(QStringList{"--dry-run"} + arguments);
+        EXPECT_EQ(dry.exitCode, 0) << dry.errors.toStdString();
+        EXPECT_EQ(snapshot(tree.path("card")), cardBefore);
+        EXPECT_EQ(snapshot(tree.path("disk")), diskBefore);
+        EXPECT_EQ(namedTargets(dry.output, tree.path("disk")), row.targets) << dry.output.toStdString();
+        EXPECT_TRUE(dry.output.contains(row.alsoSays)) << dry.output.toStdString();
+
+        const CommandResult real = transfer(arguments);
+        EXPECT_EQ(real.exitCode, 0) << real.errors.toStdString();
+        QStringList afterwards = snapshot(tree.path("disk"));
+        afterwards.removeAll("a01.jpg=taken");
+        EXPECT_EQ(afterwards.join(" | ").toStdString(), row.afterwards.join(" | ").toStdString());
+    }
 }
 
 } // namespace

@@ -78,17 +78,37 @@ TEST(PresetDisk, ASaveIntoAReadOnlyFolderKeepsTheOldSlot)
     expectSaveFailsKeepingTheOldSlot(tree, err::PermissionDenied, {"vemli1.ini"});
 }
 
-TEST(PresetDisk, SlotFilesLiveBesideTheProgramUnlessItsFolderIsReadOnly)
+TEST(PresetDisk, PresetFoldersFollowHowTheProgramWasInstalled)
 {
     TempTree tree;
-    TmpfsMount disk(tree.path("program"), "64k");
-    if (!disk.available())
-        GTEST_SKIP() << disk.whyNot().toStdString();
-    qputenv("XDG_CONFIG_HOME", tree.path("config").toUtf8());
-    EXPECT_EQ(slotFolderFor(tree.path("program")), tree.path("program"));
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", tree.path("home").toUtf8());
+    qputenv("XDG_CONFIG_HOME", tree.path("home/.config").toUtf8());
+    tree.makeFolder("prefix/lib/pakuro");
+    const QString installed = tree.path("prefix/lib/pakuro");
+    const QString portable = tree.path("unpacked/pakuro");
+    ASSERT_EQ(installationOf(installed), Installation::Installed);
+    ASSERT_EQ(installationOf(portable), Installation::Portable);
 
-    ASSERT_EQ(runCommand("mount", {"-o", "remount,ro", tree.path("program")}), 0);
-    EXPECT_EQ(slotFolderFor(tree.path("program")), tree.path("config/Pakuro"));
-    EXPECT_TRUE(QFileInfo(tree.path("config/Pakuro")).isDir());
+    // A portable copy keeps everything beside itself.
+    const PresetFolders beside = presetFoldersFor(portable, Installation::Portable);
+    EXPECT_EQ(beside.presets, portable);
+    EXPECT_EQ(beside.fallback, portable);
+
+    // Installed, even where root could write the program folder: the
+    // configuration folder, not created before a save; home without Pictures.
+    PresetFolders folders = presetFoldersFor(installed, Installation::Installed);
+    EXPECT_EQ(folders.presets, tree.path("home/.config/Pakuro"));
+    EXPECT_EQ(folders.fallback, tree.path("home"));
+    EXPECT_FALSE(tree.exists("home/.config/Pakuro"));
+    tree.makeFolder("home/Pictures");
+    EXPECT_EQ(presetFoldersFor(installed, Installation::Installed).fallback, tree.path("home/Pictures"));
+
+    // A save creates the configuration folder, and no other missing folder.
+    prepareSlotFolder(tree.path("gone"));
+    EXPECT_FALSE(tree.exists("gone"));
+    prepareSlotFolder(folders.presets);
+    EXPECT_TRUE(QFileInfo(folders.presets).isDir());
     qunsetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", realHome);
 }

@@ -8,6 +8,8 @@
 #include "preset_samples.h"
 #include "temp_tree.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace pakuro;
@@ -65,12 +67,39 @@ const NamedFlow kSlotFlows[] = {{"slot selection", selectSlot}, {"reload", reloa
 
 TEST_F(PresetFlows, FirstStartWithoutSlotFilesShowsTheProgramFolder)
 {
-    startupLoad(window, program);
+    startupLoad(window, program, program);
 
     EXPECT_EQ(window.state(), stateOf(presetOf(program, program, "", "", {}), program, program));
     EXPECT_TRUE(window.log.contains("File1 all selected"));
     EXPECT_EQ(window.log.first(), "pointer 11");
     EXPECT_EQ(window.log.last(), "pointer 0");
+}
+
+TEST_F(PresetFlows, AnInstalledCopyReadsItsSlotsAndFallsBackApart)
+{
+    // Installed: the slots in the configuration folder, the fallback in
+    // Pictures. The slot folder never stands in for a folder box.
+    tree.makeFolder("config");
+    const QString config = tree.path("config");
+    struct Row {
+        const char *name;
+        QByteArray slot1; // empty: no slot file
+        QStringList expected;
+    };
+    const Row rows[] = {
+        {"first start", {}, stateOf(presetOf(photos, photos, "", "", {}), photos, photos)},
+        {"stored source gone", formatRecord(presetOf(tree.path("gone"), card, "", "", {})),
+         stateOf(presetOf(photos, card, "", "", {}), photos, card)},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(tree.path("config/vemli1.ini"));
+        if (!row.slot1.isEmpty())
+            tree.write("config/vemli1.ini", row.slot1);
+        FakePresetWindow fresh;
+        startupLoad(fresh, config, photos);
+        EXPECT_EQ(fresh.state(), row.expected);
+    }
 }
 
 TEST_F(PresetFlows, StartupLoadPassesOverEveryFailure)
@@ -108,7 +137,7 @@ TEST_F(PresetFlows, StartupLoadPassesOverEveryFailure)
         fresh.checks.fill(row.boxesBefore);
         fresh.unreachable = row.unreachable;
 
-        startupLoad(fresh, program);
+        startupLoad(fresh, program, program);
 
         EXPECT_EQ(fresh.state(), row.expected);
         EXPECT_EQ(fresh.log.last(), "pointer 0");
@@ -119,7 +148,7 @@ TEST_F(PresetFlows, StartupLoadPassesOverEveryFailure)
 TEST_F(PresetFlows, AMissingSlotFileChangesNothing)
 {
     writeSlot(1, cardToPhotos({1, 1, 1, 1, 1, 1}));
-    startupLoad(window, program);
+    startupLoad(window, program, program);
     window.log.clear();
     window.slot = 2;
     const QStringList before = window.state();
@@ -256,7 +285,7 @@ TEST_F(PresetFlows, SaveWritesWhatTheWindowShowsIntoTheSelectedSlot)
 TEST_F(PresetFlows, ASlotThatDoesNotExistYetIsFilledBySaving)
 {
     writeSlot(1, cardToPhotos({0, 1, 0, 2, 1, 1}));
-    startupLoad(window, program);
+    startupLoad(window, program, program);
     window.slot = 2;
     selectSlot(window, program);
     const QStringList shown = window.state();

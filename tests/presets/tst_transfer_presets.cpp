@@ -25,6 +25,10 @@ struct Outcome {
 Outcome transfer(const QStringList &arguments, const QString &program = PAKURO_TRANSFER)
 {
     QProcess process;
+    QProcessEnvironment english = QProcessEnvironment::systemEnvironment();
+    english.insert("LC_ALL", "C.UTF-8"); // messages in English
+    english.remove("LANGUAGE");
+    process.setProcessEnvironment(english);
     process.start(program, arguments);
     if (!process.waitForFinished(-1))
         return {};
@@ -112,9 +116,9 @@ TEST_F(TransferPresets, AnUnusablePresetStartsNoTransfer)
     const QByteArray deleting = tree.read("preset.ini");
     const QStringList fromFile = {"--preset-file", tree.path("preset.ini")};
     const Row rows[] = {
-        {"no preset file", {}, fromFile, 1, "(エラー 53)"},
-        {"eight fields", deleting.first(deleting.lastIndexOf(",0,0\r\n")) + "\r\n", fromFile, 1, "(エラー 62)"},
-        {"a flag of 5", QByteArray(deleting).replace(",1,0,0,0,0,0", ",1,0,5,0,0,0"), fromFile, 1, "(エラー 380)"},
+        {"no preset file", {}, fromFile, 1, "(error 53)"},
+        {"eight fields", deleting.first(deleting.lastIndexOf(",0,0\r\n")) + "\r\n", fromFile, 1, "(error 62)"},
+        {"a flag of 5", QByteArray(deleting).replace(",1,0,0,0,0,0", ",1,0,5,0,0,0"), fromFile, 1, "(error 380)"},
         {"slot 4", deleting, {"--preset", "4"}, 2, "--preset"},
         {"two presets", deleting, fromFile + QStringList({"--preset", "1"}), 2, "--preset"},
         {"three folders", deleting, fromFile + QStringList({"a", "b", "c"}), 2, "SOURCE"},

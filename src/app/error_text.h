@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform_error.h"
+
+namespace pakuro {
+
+// A failure as pakuro-transfer reports it, in the language of the run:
+// "<meaning> (error N)", the path and the detail on lines of their own.
+QString errorText(const PlatformError &failure);
+
+} // namespace pakuro

@@ -1,0 +1,29 @@
+#include "source_argument.h"
+
+#include "card_folder.h"
+#include "form1.h"
+#include "platform_error.h"
+#include "prompts.h"
+
+#include <QFileInfo>
+#include <QPlainTextEdit>
+
+namespace pakuro {
+
+void openSourceArgument(Form1 &window, const QString &argument)
+{
+    const QString folder = folderFromArgument(argument);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        prompts().warn(&window, PlatformError(err::PathNotFound, argument).message(), {});
+        return;
+    }
+    const QString source = pictureFolderOf(folder);
+    try {
+        window.pointSourceList(source);
+        window.Text1->setPlainText(source);
+    } catch (const PlatformError &failure) {
+        prompts().warn(&window, failure.message(), {});
+    }
+}
+
+} // namespace pakuro

@@ -1,0 +1,185 @@
+#include "transfer_command.h"
+
+#include "exit_status.h"
+#include "platform_error.h"
+#include "preset_fields.h"
+#include "preset_reader.h"
+#include "program_folder.h"
+#include "slot_file_io.h"
+#include "slot_files.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <optional>
+
+namespace pakuro {
+namespace {
+
+QString text(const char *english)
+{
+    return QCoreApplication::translate("TransferCommand", english);
+}
+
+// Every option, described in the run's language. Options that only shape
+// what is printed belong at the end, after --dry-run.
+struct Options {
+    QCommandLineOption folder{"folder", text(QT_TRANSLATE_NOOP("TransferCommand", "sub-folder NAME inside DESTINATION")),
+                              "NAME"};
+    QCommandLineOption autoFolder{
+        "auto-folder", text(QT_TRANSLATE_NOOP("TransferCommand", "create a new numbered sub-folder NAME(1), NAME(2)..."))};
+    QCommandLineOption rename{"rename", text(QT_TRANSLATE_NOOP("TransferCommand", "give the copies numbered names"))};
+    QCommandLineOption pattern{
+        "pattern", text(QT_TRANSLATE_NOOP("TransferCommand", "numbered-name pattern, \"#\" for digits (default ###)")), "P",
+        "###"};
+    QCommandLineOption overwrite{
+        "overwrite", text(QT_TRANSLATE_NOOP("TransferCommand", "replace files of the same name (otherwise they are skipped)"))};
+    QCommandLineOption upper{"upper", text(QT_TRANSLATE_NOOP("TransferCommand", "upper-case names (otherwise lower case)"))};
+    QCommandLineOption deleteSources{
+        "delete", text(QT_TRANSLATE_NOOP("TransferCommand", "delete each source once its copy is verified on disk"))};
+    QCommandLineOption preset{
+        "preset", text(QT_TRANSLATE_NOOP("TransferCommand", "start from preset slot N (1, 2 or 3) of the window program")),
+        "N"};
+    QCommandLineOption presetFile{"preset-file", text(QT_TRANSLATE_NOOP("TransferCommand", "start from the preset in FILE")),
+                                  "FILE"};
+    QCommandLineOption dryRun{
+        "dry-run",
+        text(QT_TRANSLATE_NOOP("TransferCommand",
+                               "write nothing; print the folder that would be made and, for every file, its target "
+                               "name or why it would be skipped"))};
+    QCommandLineOption help{{"h", "help"}, text(QT_TRANSLATE_NOOP("TransferCommand", "show this help and exit"))};
+    QCommandLineOption version{"version", text(QT_TRANSLATE_NOOP("TransferCommand", "show the version and exit"))};
+
+    QList<QCommandLineOption> all() const
+    {
+        return {folder, autoFolder, rename, pattern, overwrite, upper, deleteSources, preset, presetFile, dryRun, help,
+                version};
+    }
+};
+
+[[noreturn]] void usageError(const QString &why)
+{
+    std::fprintf(stderr, "pakuro-transfer: %s\n%s\n", why.toUtf8().constData(),
+                 text(QT_TRANSLATE_NOOP("TransferCommand", "Try 'pakuro-transfer --help' for more information."))
+                     .toUtf8()
+                     .constData());
+    std::exit(kExitUsage);
+}
+
+QString helpText(const QCommandLineParser &parser, const QString &calledAs)
+{
+    // The usage line names the program, not the path it was started by
+    // (the manual page is made from this text).
+    QString usage = parser.helpText();
+    const qsizetype firstLineEnd = usage.indexOf(QLatin1Char('\n'));
+    if (const qsizetype at = usage.lastIndexOf(calledAs, firstLineEnd); at >= 0 && !calledAs.isEmpty())
+        usage.replace(at, calledAs.size(), QStringLiteral("pakuro-transfer"));
+    return usage + QLatin1Char('\n') +
+           text(QT_TRANSLATE_NOOP("TransferCommand",
+                                  "Only the files directly inside SOURCE are read; its sub-folders are not. The files\n"
+                                  "of a camera card are in a folder such as SOURCE/DCIM/100XXXXX.\n"
+                                  "\n"
+                                  "Exit status:\n"
+                                  "  0  the transfer ran to its end (also when there was nothing to copy)\n"
+                                  "  1  the transfer failed; the message gives the error number, the path and the reason\n"
+                                  "  2  the command line was wrong; nothing was done\n"
+                                  "  3  --delete was given and some selected sources are still in SOURCE\n"));
+}
+
+// The preset file the command names, if any.
+std::optional<QString> presetPath(const QCommandLineParser &parser, const Options &options)
+{
+    if (parser.isSet(options.preset) && parser.isSet(options.presetFile))
+        usageError(text(QT_TRANSLATE_NOOP("TransferCommand", "--preset and --preset-file cannot be used together")));
+    if (parser.isSet(options.presetFile))
+        return parser.value(options.presetFile);
+    if (!parser.isSet(options.preset))
+        return std::nullopt;
+    bool isNumber = false;
+    const int slot = parser.value(options.preset).toInt(&isNumber);
+    if (!isNumber || slot < 1 || slot > kSlotCount)
+        usageError(text(QT_TRANSLATE_NOOP("TransferCommand", "--preset takes 1, 2 or 3")));
+    const QString program = programFolder();
+    return slotFilePath(presetFoldersFor(program, installationOf(program)).presets, slot);
+}
+
+// The settings of a preset, read as the window reads slot 1 at startup.
+// Unlike the window, a transfer never starts from a preset it could not
+// read whole: a missing file, a missing field or a bad flag among the
+// first nine fields is an error. The preview flag plays no part here.
+TransferSettings presetSettings(const QString &path)
+{
+    constexpr int kTransferFields = kRecordFields - 1;
+    const PresetFields got = readPresetFields(readSlotFile(path), PresetReader::Startup, path);
+    if (got.values.size() < kTransferFields)
+        throw *got.failure;
+    TransferSettings settings;
+    applyFields(settings, got.values.mid(0, kTransferFields), path);
+    return settings;
+}
+
+// Options given on the command line override the preset: a flag option
+// turns its flag on, a text option or folder replaces the preset's text.
+void applyOptions(TransferSettings &settings, const QCommandLineParser &parser, const Options &options)
+{
+    const QStringList folders = parser.positionalArguments();
+    if (folders.size() > 0)
+        settings.sourceFolder = folders[0];
+    if (folders.size() > 1)
+        settings.destinationFolder = folders[1];
+    if (parser.isSet(options.folder))
+        settings.newFolderName = parser.value(options.folder);
+    if (parser.isSet(options.pattern))
+        settings.namePattern = parser.value(options.pattern);
+
+    const std::pair<const QCommandLineOption &, CheckState &> flags[] = {
+        {options.autoFolder, settings.autoCreateFolder}, {options.rename, settings.autoRename},
+        {options.overwrite, settings.overwriteFiles},    {options.upper, settings.upperCaseNames},
+        {options.deleteSources, settings.deleteAfterTransfer},
+    };
+    for (const auto &[option, flag] : flags) {
+        if (parser.isSet(option))
+            flag = 1;
+    }
+}
+
+} // namespace
+
+TransferCommand parseTransferCommand(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        text(QT_TRANSLATE_NOOP("TransferCommand",
+                               "Moves the files of SOURCE (a camera card or any folder) into DESTINATION in one step.\n"
+                               "With --preset or --preset-file, SOURCE and DESTINATION may be left out, and every "
+                               "option\ngiven overrides the preset.")));
+    parser.addPositionalArgument("SOURCE", text(QT_TRANSLATE_NOOP("TransferCommand", "folder to copy every file from")));
+    parser.addPositionalArgument("DESTINATION", text(QT_TRANSLATE_NOOP("TransferCommand", "folder to copy into")));
+    const Options options;
+    parser.addOptions(options.all());
+    if (!parser.parse(arguments))
+        usageError(parser.errorText());
+    if (parser.isSet(options.help)) {
+        std::fputs(helpText(parser, arguments.value(0)).toUtf8().constData(), stdout);
+        std::exit(kExitDone);
+    }
+    if (parser.isSet(options.version)) {
+        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
+                    qPrintable(QCoreApplication::applicationVersion()));
+        std::exit(kExitDone);
+    }
+
+    const std::optional<QString> preset = presetPath(parser, options);
+    const qsizetype folderCount = parser.positionalArguments().size();
+    if (preset ? folderCount > 2 : folderCount != 2)
+        usageError(text(QT_TRANSLATE_NOOP("TransferCommand", "give SOURCE and DESTINATION")));
+
+    TransferCommand command;
+    command.settings = preset ? presetSettings(*preset) : TransferSettings();
+    applyOptions(command.settings, parser, options);
+    command.dryRun = parser.isSet(options.dryRun);
+    return command;
+}
+
+} // namespace pakuro

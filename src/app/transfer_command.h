@@ -1,0 +1,22 @@
+#pragma once
+
+#include "transfer_settings.h"
+
+#include <QStringList>
+
+namespace pakuro {
+
+// What a pakuro-transfer command line asks for.
+struct TransferCommand {
+    TransferSettings settings;
+    bool dryRun = false;
+};
+
+// Reads the command line (arguments[0] is the program). --help and
+// --version print to standard output and end the program with 0; a wrong
+// command line prints why on standard error and ends it with 2. Throws
+// PlatformError when a preset it names cannot be read whole.
+// Needs a QCoreApplication; the texts are in the run's language.
+TransferCommand parseTransferCommand(const QStringList &arguments);
+
+} // namespace pakuro

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "file_system.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+#include <optional>
+
+namespace pakuro {
+
+// A file system that answers every question from the disk beneath it and
+// writes nothing. Folders it is asked to make and copies it is asked to
+// write exist only in its memory, so a transfer run over it meets the same
+// names, numbers and clashes, and takes the same decisions, as a real run
+// would at this moment. Flushing, checking and deleting do nothing.
+//
+// Failures are those of the disk: a missing source fails the copy with 53,
+// a missing folder fails with 76, a name already taken fails makeFolder
+// with 58. What the disk might refuse only while writing (a full disk, a
+// read-only medium) is not foreseen.
+//
+// Used from the thread running the transfer; the calls the checking thread
+// makes (verify, deleteIfUnchanged) touch no state.
+class DryRunFileSystem : public FileSystem {
+public:
+    explicit DryRunFileSystem(FileSystem &disk);
+
+    std::vector<FolderEntry> readFolder(const QString &folder) override;
+    void makeFolder(const QString &path) override;
+    std::optional<FileIdentity> identify(const QString &path) override;
+    std::unique_ptr<StagedCopy> stageCopy(const QString &source, const QString &targetFolder,
+                                          Checksumming checksumming) override;
+    void flush(const QString &) override {}
+    NameOutcome name(StagedCopy &copy, const QString &target, ReplaceMode mode) override;
+    void flushFolder(const QString &) override {}
+    void verify(const QString &, const Checksum &) override {}
+    bool deleteIfUnchanged(const QString &, const FileIdentity &) override { return true; }
+    void deleteFile(const QString &) override {}
+    std::unique_ptr<FolderLock> lockFolder(const QString &) override;
+    void removeLeftovers(const QString &) override {}
+
+    // The folders a real run would have made, in order.
+    const QStringList &foldersMade() const { return foldersMade_; }
+    // Whether a copy to target would have replaced a file already there.
+    bool replaced(const QString &target) const { return replaced_.contains(target); }
+
+private:
+    // What the run added to one folder; whole folders made by the run are
+    // not on the disk at all.
+    struct Additions {
+        std::vector<FolderEntry> entries;
+        bool madeByRun = false;
+    };
+
+    std::optional<EntryKind> kindAt(const QString &folder, const QString &name);
+    // Whether source is a regular file; fails with 53 when it is missing.
+    bool isSourceFile(const QString &source);
+
+    FileSystem &disk_;
+    QHash<QString, Additions> additions_;
+    QHash<QString, std::vector<FolderEntry>> sourceFolders_;
+    QStringList foldersMade_;
+    QSet<QString> replaced_;
+};
+
+} // namespace pakuro

@@ -1,0 +1,98 @@
+// The window program's argument: a folder or a file:// URI becomes the
+// source, a card's root gives way to the DCIM folder written to last.
+
+#include "form1.h"
+#include "posix_file_system.h"
+#include "source_argument.h"
+#include "temp_tree.h"
+#include "tst_form1_support.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QUrl>
+
+using namespace pakuro;
+
+namespace {
+
+void setWritten(const QString &path, const QDateTime &time)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+class TestSourceArgument : public QObject {
+    Q_OBJECT
+private slots:
+    void becomesTheSourceFolder_data();
+    void becomesTheSourceFolder();
+    void anArgumentThatIsNoFolderIsReported();
+};
+
+void TestSourceArgument::becomesTheSourceFolder_data()
+{
+    QTest::addColumn<QString>("dcim");     // how the card spells DCIM
+    QTest::addColumn<QString>("newer");    // the folder with the newer files
+    QTest::addColumn<bool>("asUri");
+    QTest::addColumn<QString>("given");    // the folder handed over, relative to the card
+    QTest::addColumn<QString>("expected"); // the source, relative to the card
+    QTest::newRow("card root as path") << "DCIM" << "101AAAAA" << false << "" << "DCIM/101AAAAA";
+    QTest::newRow("card root as URI") << "DCIM" << "101AAAAA" << true << "" << "DCIM/101AAAAA";
+    QTest::newRow("newest, not last by name") << "DCIM" << "100AAAAA" << true << "" << "DCIM/100AAAAA";
+    QTest::newRow("lower-case dcim") << "dcim" << "101AAAAA" << false << "" << "dcim/101AAAAA";
+    QTest::newRow("a folder that is no card root") << "DCIM" << "101AAAAA" << true << "DCIM/100AAAAA"
+                                                   << "DCIM/100AAAAA";
+}
+
+void TestSourceArgument::becomesTheSourceFolder()
+{
+    QFETCH(QString, dcim);
+    QFETCH(QString, newer);
+    QFETCH(bool, asUri);
+    QFETCH(QString, given);
+    QFETCH(QString, expected);
+    TempTree tree;
+    const QDateTime old = QDateTime::currentDateTime().addDays(-2);
+    for (const QString &name : QStringList{"100AAAAA/DSC0001.JPG", "100AAAAA/DSC0002.JPG", "101AAAAA/DSC0003.JPG"}) {
+        const QString path = "card/" + dcim + "/" + name;
+        tree.write(path, "picture");
+        setWritten(tree.path(path), name.startsWith(newer) ? old.addDays(1) : old);
+    }
+    const QString folder = tree.path(given.isEmpty() ? "card" : "card/" + given);
+    const QString argument = asUri ? QUrl::fromLocalFile(folder).toString() : folder;
+
+    RecordingPrompts prompts;
+    PosixFileSystem fs;
+    Form1 window(fs, Form1::Startup::Skip);
+    openSourceArgument(window, argument);
+
+    QCOMPARE(prompts.warned, QStringList());
+    QCOMPARE(window.Text1->toPlainText(), tree.path("card/" + expected));
+    const SourceList entries = window.sourceEntries();
+    QVERIFY(!entries.empty());
+    for (const SourceEntry &entry : entries)
+        QVERIFY2(entry.selected, qPrintable(entry.name));
+}
+
+void TestSourceArgument::anArgumentThatIsNoFolderIsReported()
+{
+    TempTree tree;
+    RecordingPrompts prompts;
+    PosixFileSystem fs;
+    Form1 window(fs, Form1::Startup::Skip);
+    const QString before = window.Text1->toPlainText();
+    for (const QString &argument : QStringList{tree.path("missing"), "https://example.com/card"}) {
+        openSourceArgument(window, argument);
+        QCOMPARE(window.Text1->toPlainText(), before);
+    }
+    QCOMPARE(prompts.warned.size(), 2);
+    QVERIFY(prompts.warned[0].contains(tree.path("missing")));
+}
+
+QTEST_MAIN(TestSourceArgument)
+#include "tst_source_argument.moc"

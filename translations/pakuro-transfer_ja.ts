@@ -1,0 +1,219 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP" sourcelanguage="en">
+<context>
+    <name>DryRun</name>
+    <message>
+        <source>%1 -&gt; %2 (replaces the file there)</source>
+        <translation>%1 -&gt; %2 (既にあるファイルを置き換えます)</translation>
+    </message>
+    <message>
+        <source>%1 -&gt; %2</source>
+        <translation>%1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>%1: skipped, a file of that name is already there</source>
+        <translation>%1: 同じ名前のファイルが既にあるため、スキップします</translation>
+    </message>
+    <message>
+        <source>%1: left alone, it is the target file itself</source>
+        <translation>%1: 書き込み先のファイルそのものなので、そのままにします</translation>
+    </message>
+    <message>
+        <source>%1: not selected</source>
+        <translation>%1: 選択されていません</translation>
+    </message>
+    <message>
+        <source>Would create the folder %1</source>
+        <translation>フォルダー %1 を作成します</translation>
+    </message>
+    <message>
+        <source>Would copy into the folder %1</source>
+        <translation>フォルダー %1 にコピーします</translation>
+    </message>
+    <message>
+        <source>The source of every file copied would be deleted once its copy is checked on the disk.</source>
+        <translation>コピーしたファイルは、ディスク上のコピーを確認したあとで元のファイルを削除します。</translation>
+    </message>
+</context>
+<context>
+    <name>PlatformError</name>
+    <message>
+        <source>Overflow.</source>
+        <translation>オーバーフローしました。</translation>
+    </message>
+    <message>
+        <source>File not found.</source>
+        <translation>ファイルが見つかりません。</translation>
+    </message>
+    <message>
+        <source>Device I/O error.</source>
+        <translation>デバイス I/O エラーです。</translation>
+    </message>
+    <message>
+        <source>A file of that name already exists.</source>
+        <translation>同じ名前のファイルが既に存在します。</translation>
+    </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>ディスクの空き容量が不足しています。</translation>
+    </message>
+    <message>
+        <source>Read past the end of the file.</source>
+        <translation>ファイルの終わりを越えて読み込もうとしました。</translation>
+    </message>
+    <message>
+        <source>Device unavailable.</source>
+        <translation>デバイスが使用できません。</translation>
+    </message>
+    <message>
+        <source>Cannot write (permission denied).</source>
+        <translation>書き込みできません (アクセスが拒否されました)。</translation>
+    </message>
+    <message>
+        <source>Path/file access error.</source>
+        <translation>パスまたはファイルにアクセスできません。</translation>
+    </message>
+    <message>
+        <source>Path not found.</source>
+        <translation>パスが見つかりません。</translation>
+    </message>
+    <message>
+        <source>Invalid property value.</source>
+        <translation>プロパティの値が不正です。</translation>
+    </message>
+    <message>
+        <source>An error occurred.</source>
+        <translation>エラーが発生しました。</translation>
+    </message>
+    <message>
+        <source>%1 (error %2)</source>
+        <translation>%1 (エラー %2)</translation>
+    </message>
+</context>
+<context>
+    <name>TerminalProgress</name>
+    <message>
+        <source>%1 left</source>
+        <translation>残り %1</translation>
+    </message>
+    <message>
+        <source>Checking copies before deleting... %1</source>
+        <translation>削除の前にコピーを確認しています... %1</translation>
+    </message>
+</context>
+<context>
+    <name>TransferCommand</name>
+    <message>
+        <source>sub-folder NAME inside DESTINATION</source>
+        <translation>DESTINATION の中のサブフォルダー NAME にコピーする</translation>
+    </message>
+    <message>
+        <source>create a new numbered sub-folder NAME(1), NAME(2)...</source>
+        <translation>番号付きのサブフォルダー NAME(1)、NAME(2)... を新しく作成する</translation>
+    </message>
+    <message>
+        <source>give the copies numbered names</source>
+        <translation>コピーに番号付きの名前を付ける</translation>
+    </message>
+    <message>
+        <source>numbered-name pattern, &quot;#&quot; for digits (default ###)</source>
+        <translation>番号付きの名前のパターン。「#」が数字になる (既定値 ###)</translation>
+    </message>
+    <message>
+        <source>replace files of the same name (otherwise they are skipped)</source>
+        <translation>同じ名前のファイルを上書きする (指定しなければスキップする)</translation>
+    </message>
+    <message>
+        <source>upper-case names (otherwise lower case)</source>
+        <translation>名前を大文字にする (指定しなければ小文字)</translation>
+    </message>
+    <message>
+        <source>delete each source once its copy is verified on disk</source>
+        <translation>ディスク上のコピーを確認したあとで元のファイルを削除する</translation>
+    </message>
+    <message>
+        <source>start from preset slot N (1, 2 or 3) of the window program</source>
+        <translation>ウィンドウ版の設定 N (1、2、3) から始める</translation>
+    </message>
+    <message>
+        <source>start from the preset in FILE</source>
+        <translation>FILE の設定から始める</translation>
+    </message>
+    <message>
+        <source>write nothing; print the folder that would be made and, for every file, its target name or why it would be skipped</source>
+        <translation>何も書き込まず、作成するフォルダーと、ファイルごとのコピー先の名前またはスキップする理由を表示する</translation>
+    </message>
+    <message>
+        <source>show this help and exit</source>
+        <translation>このヘルプを表示して終了する</translation>
+    </message>
+    <message>
+        <source>show the version and exit</source>
+        <translation>バージョンを表示して終了する</translation>
+    </message>
+    <message>
+        <source>Try &apos;pakuro-transfer --help&apos; for more information.</source>
+        <translation>詳しくは &apos;pakuro-transfer --help&apos; を実行してください。</translation>
+    </message>
+    <message>
+        <source>Only the files directly inside SOURCE are read; its sub-folders are not. The files
+of a camera card are in a folder such as SOURCE/DCIM/100XXXXX.
+
+Exit status:
+  0  the transfer ran to its end (also when there was nothing to copy)
+  1  the transfer failed; the message gives the error number, the path and the reason
+  2  the command line was wrong; nothing was done
+  3  --delete was given and some selected sources are still in SOURCE
+</source>
+        <translation>読み込むのは SOURCE の直下のファイルだけで、サブフォルダーの中は読みません。カメラの
+カードのファイルは SOURCE/DCIM/100XXXXX のようなフォルダーにあります。
+
+終了ステータス:
+  0  転送が最後まで終わった (コピーするものがなかった場合も含む)
+  1  転送に失敗した (メッセージにエラー番号、パス、理由を表示)
+  2  コマンドラインが正しくない (何もしていない)
+  3  --delete を指定したが、選択した元のファイルの一部が SOURCE に残っている
+</translation>
+    </message>
+    <message>
+        <source>--preset and --preset-file cannot be used together</source>
+        <translation>--preset と --preset-file は同時に指定できません</translation>
+    </message>
+    <message>
+        <source>--preset takes 1, 2 or 3</source>
+        <translation>--preset には 1、2、3 のいずれかを指定してください</translation>
+    </message>
+    <message>
+        <source>Moves the files of SOURCE (a camera card or any folder) into DESTINATION in one step.
+With --preset or --preset-file, SOURCE and DESTINATION may be left out, and every option
+given overrides the preset.</source>
+        <translation>SOURCE (カメラのカードや任意のフォルダー) のファイルを DESTINATION に一度で転送します。
+--preset または --preset-file を使うときは SOURCE と DESTINATION を省略でき、
+指定したオプションが設定より優先されます。</translation>
+    </message>
+    <message>
+        <source>folder to copy every file from</source>
+        <translation>ファイルをコピーする元のフォルダー</translation>
+    </message>
+    <message>
+        <source>folder to copy into</source>
+        <translation>コピー先のフォルダー</translation>
+    </message>
+    <message>
+        <source>give SOURCE and DESTINATION</source>
+        <translation>SOURCE と DESTINATION を指定してください</translation>
+    </message>
+</context>
+<context>
+    <name>TransferMain</name>
+    <message>
+        <source>%1 holds no files, only folders, and only the files directly inside SOURCE are read.
+Give a sub-folder as SOURCE, for example:
+  %2</source>
+        <translation>%1 にはファイルがなく、フォルダーだけがあります。読み込むのは SOURCE の直下のファイルだけです。
+SOURCE にはサブフォルダーを指定してください。例:
+  %2</translation>
+    </message>
+</context>
+</TS>
