@@ -5,6 +5,9 @@ target_compile_definitions(tst_form1 PRIVATE PAKURO_BUILD_DIR="${CMAKE_BINARY_DI
 pakuro_qtest(tst_form1_reactions tst_form1_reactions.cpp)
 pakuro_qtest(tst_form1_lists tst_form1_lists.cpp)
 pakuro_qtest(tst_form1_preview tst_form1_preview.cpp)
+target_link_libraries(tst_form1_preview PRIVATE pakuro_picture_fixtures)
+# Broken pictures must not hang the preview: a hang fails here.
+set_tests_properties(tst_form1_preview PROPERTIES TIMEOUT 300)
 # The window's flows end to end: transfer, presets, about box and help.
 pakuro_qtest(tst_form1_flows tst_form1_flows.cpp)
 add_dependencies(tst_form1_flows pakuro_clip pakuro_help)
