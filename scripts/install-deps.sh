@@ -7,6 +7,9 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic
   libxxhash-dev libgtest-dev
+  # previews: TIFF, WebP and more through Qt's plug-ins; camera RAW; HEIF
+  # (Debian's libheif also encodes HEIC, which the preview tests use)
+  qt6-image-formats-plugins libraw-dev libheif-dev
   # fault tests: a real small disk (tmpfs needs nothing) and a card that is pulled out
   exfatprogs exfat-fuse fuse3 util-linux mount procps
   # fuzzing the preset reader

@@ -21,16 +21,15 @@ bool tooLarge(const QSize &declared)
     return declared.isValid() && qint64(declared.width()) * declared.height() > kMaxPicturePixels;
 }
 
-// Formats whose plug-ins guess from loose header fields: random data (a
-// video, a sound file) can pass for them, so they count only when the
-// file's own suffix names them.
+// WBMP has no signature, and its plug-in guesses from loose header
+// fields that other binary files (a video, a sound file) can pass for: it
+// counts only when the file's own suffix names it.
 bool guessedWithoutSignature(const QImageReader &reader)
 {
-    const QByteArray format = reader.format();
-    if (format != "tga" && format != "wbmp")
+    if (reader.format() != "wbmp")
         return false;
     const auto *file = qobject_cast<const QFileDevice *>(reader.device());
-    return !file || QFileInfo(file->fileName()).suffix().toLower().toLatin1() != format;
+    return !file || QFileInfo(file->fileName()).suffix().compare(QLatin1String("wbmp"), Qt::CaseInsensitive) != 0;
 }
 
 QImage oriented(QImage picture, Transformations orientation)

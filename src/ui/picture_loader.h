@@ -24,8 +24,8 @@ namespace pakuro {
 //   that covers frame;
 // - everything else goes to Qt's image plug-ins: BMP, GIF, ICO, CUR, JPEG,
 //   PNG, PBM/PGM/PPM, XBM, XPM, and where Qt's image-formats plug-ins are
-//   installed TIFF, WebP, ICNS and MNG; TGA and WBMP, which have no
-//   signature, only under their own suffix. Windows metafiles are not read.
+//   installed TIFF, WebP, ICNS, MNG and TGA, and WBMP, which has no
+//   signature, only under its own suffix. Windows metafiles are not read.
 //
 // Returns a null image when the file is missing, unreadable, not a picture
 // in one of these formats, damaged or truncated, or too large (see

@@ -217,7 +217,7 @@ void TestForm1Preview::loader_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<QString>("layout"); // "left-right", "top-bottom", "red" or "" for no picture
+    QTest::addColumn<QString>("layout"); // "left-right", "top-bottom", "red", "any" or "" for no picture
 
     const QImage halves = twoColourPicture(400, 200);
     QTest::newRow("PNG stretched to the frame") << "a.png" << encoded(halves, "PNG") << "left-right";
@@ -229,6 +229,10 @@ void TestForm1Preview::loader_data()
     QTest::newRow("GIF") << "a.gif" << redGif() << "red";
     QTest::newRow("Japanese name") << "桜 の 写真.jpg" << encoded(halves, "JPG") << "left-right";
     QTest::newRow("picture under a wrong suffix") << "a.txt" << encoded(halves, "PNG") << "left-right";
+    // WBMP has no signature: only its own suffix makes a file one, lest a
+    // video or a sound file show as noise.
+    QTest::newRow("WBMP") << "a.wbmp" << encoded(halves, "WBMP") << "any";
+    QTest::newRow("WBMP under another suffix") << "clip.mov" << encoded(halves, "WBMP") << "";
 
     QTest::newRow("text") << "memo.jpg" << QByteArray("not a picture\n") << "";
     QTest::newRow("empty file") << "empty.jpg" << QByteArray() << "";
@@ -253,6 +257,8 @@ void TestForm1Preview::loader()
     if (layout.isEmpty())
         return;
     QCOMPARE(picture.size(), kFrame);
+    if (layout == QLatin1String("any"))
+        return;
     const QRgb topLeft = picture.pixel(10, 10);
     const QRgb topRight = picture.pixel(kFrame.width() - 10, 10);
     const QRgb bottomLeft = picture.pixel(10, kFrame.height() - 10);
