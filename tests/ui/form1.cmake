@@ -8,6 +8,10 @@ pakuro_qtest(tst_form1_preview tst_form1_preview.cpp)
 target_link_libraries(tst_form1_preview PRIVATE pakuro_picture_fixtures)
 # Broken pictures must not hang the preview: a hang fails here.
 set_tests_properties(tst_form1_preview PROPERTIES TIMEOUT 300)
+# The picture loader with every decoder under libFuzzer, from seeds its
+# build writes.
+pakuro_fuzz_test(NAME picture_loader_fuzz PROJECT ${CMAKE_CURRENT_SOURCE_DIR}/fuzz FUZZER picture_loader_fuzzer
+                 MAX_LEN 16384 SEEDS ${CMAKE_CURRENT_BINARY_DIR}/picture_loader_fuzzer/seeds)
 # The window's flows end to end: transfer, presets, about box and help.
 pakuro_qtest(tst_form1_flows tst_form1_flows.cpp)
 add_dependencies(tst_form1_flows pakuro_clip pakuro_help)
