@@ -13,6 +13,7 @@ target_sources(pakuro_ui PRIVATE
     raw_preview.cpp
     device_raw_stream.cpp
     heif_picture.cpp
+    hevc_coded_size.cpp
     state_check_box.cpp
     gothic_font.cpp
     program_icon.cpp

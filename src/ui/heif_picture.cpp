@@ -1,5 +1,6 @@
 #include "heif_picture.h"
 
+#include "hevc_coded_size.h"
 #include "picture_limits.h"
 
 #include <QIODevice>
@@ -72,11 +73,14 @@ HeifPtr<heif_image_handle> coveringThumbnail(const heif_image_handle *primary, c
     return best;
 }
 
-bool withinLimits(const QSize &size)
+bool withinLimits(qint64 pixels)
 {
-    const qint64 pixels = qint64(size.width()) * size.height();
-    return size.width() > 0 && size.height() > 0 && pixels <= kMaxPicturePixels &&
-           pixels * 3 <= kPictureAllocationLimitBytes;
+    return pixels <= kMaxPicturePixels && pixels * 3 <= kPictureAllocationLimitBytes;
+}
+
+qint64 pixelsOf(const QSize &size)
+{
+    return qint64(size.width()) * size.height();
 }
 
 QImage decodeStretched(heif_image_handle *handle, const QSize &frame)
@@ -90,7 +94,8 @@ QImage decodeStretched(heif_image_handle *handle, const QSize &frame)
     const uint8_t *pixels = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
     const QSize size(heif_image_get_width(decoded, heif_channel_interleaved),
                      heif_image_get_height(decoded, heif_channel_interleaved));
-    if (!pixels || size.isEmpty())
+    // More than the file declared: the coded stream disagrees with it.
+    if (!pixels || size.isEmpty() || pixelsOf(size) > pixelsOf(sizeOf(handle)))
         return {};
     // A view of libheif's buffer: copied out before the buffer goes.
     const QImage view(pixels, size.width(), size.height(), stride, QImage::Format_RGB888);
@@ -102,9 +107,13 @@ QImage decodeStretched(heif_image_handle *handle, const QSize &frame)
 QImage loadHeifPicture(QIODevice &device, const QSize &frame)
 {
     static const bool initialised = heif_init(nullptr).code == heif_error_Ok;
-    if (!initialised || !device.seek(0))
+    if (!initialised)
         return {};
     try {
+        // Before libheif reads the file: its decoder would allocate what the
+        // coded stream declares, whatever the file says elsewhere.
+        if (!withinLimits(largestHevcPicturePixels(device)) || !device.seek(0))
+            return {};
         const HeifPtr<heif_context> context(heif_context_alloc());
         if (heif_context_read_from_reader(context.get(), &kDeviceReader, &device, nullptr).code != heif_error_Ok)
             return {};
@@ -114,7 +123,7 @@ QImage loadHeifPicture(QIODevice &device, const QSize &frame)
         const HeifPtr<heif_image_handle> primaryHandle(primary);
         const HeifPtr<heif_image_handle> thumbnail = coveringThumbnail(primary, frame);
         heif_image_handle *chosen = thumbnail ? thumbnail.get() : primary;
-        if (!withinLimits(sizeOf(chosen)))
+        if (sizeOf(chosen).isEmpty() || !withinLimits(pixelsOf(sizeOf(chosen))))
             return {};
         return decodeStretched(chosen, frame);
     } catch (...) {

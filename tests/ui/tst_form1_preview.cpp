@@ -5,6 +5,7 @@
 #include "file_list_box.h"
 #include "form1.h"
 #include "heif_writer.h"
+#include "hevc_coded_size.h"
 #include "mouse_pointer.h"
 #include "picture_box.h"
 #include "picture_loader.h"
@@ -130,6 +131,48 @@ QByteArray tiffDeclaring(const QImage &picture, quint32 width, quint32 height)
     return tiff;
 }
 
+// A sequence parameter set of length bytes that declares a coded picture of
+// width × height and nothing sound besides.
+QByteArray spsDeclaring(quint32 width, quint32 height, qsizetype length)
+{
+    const auto expGolomb = [](quint32 value) {
+        const QString binary = QString::number(qulonglong(value) + 1, 2);
+        return QString(binary.size() - 1, u'0') + binary;
+    };
+    QString bits = QStringLiteral("0100001000000001"); // NAL unit header of type 33
+    bits += QStringLiteral("00000001") + QString(96, u'0'); // no sub-layers; profile, tier and level
+    bits += expGolomb(0) + expGolomb(1) + expGolomb(width) + expGolomb(height) + u'1';
+    bits = bits.leftJustified(length * 8, u'0');
+    QByteArray bytes;
+    for (qsizetype at = 0; at < bits.size(); at += 8)
+        bytes += char(bits.mid(at, 8).toUInt(nullptr, 2));
+    return bytes;
+}
+
+// heic with the sequence parameter set of its decoder set-up (hvcC)
+// replaced by one declaring width × height, of the same length so that
+// nothing else in the file moves.
+QByteArray heicCoding(QByteArray heic, quint32 width, quint32 height)
+{
+    if (heic.isEmpty())
+        return {}; // no HEVC encoder here
+    const qsizetype config = heic.indexOf("hvcC") + 4;
+    qsizetype at = config + 23;
+    for (int array = 0; array < uchar(heic[config + 22]); ++array) {
+        const int nalType = heic[at] & 0x3f;
+        const int count = qFromBigEndian<quint16>(heic.constData() + at + 1);
+        at += 3;
+        for (int n = 0; n < count; ++n) {
+            const qsizetype length = qFromBigEndian<quint16>(heic.constData() + at);
+            at += 2;
+            if (nalType == 33)
+                return heic.replace(at, length, spsDeclaring(width, height, length));
+            at += length;
+        }
+    }
+    return {};
+}
+
 QByteArray withGarbage(QByteArray content, qsizetype from, qsizetype length)
 {
     return content.replace(from, length, patternBytes(length, 7));
@@ -211,6 +254,8 @@ private slots:
     void brokenFileKeepsTheOldPicture_data();
     void brokenFileKeepsTheOldPicture();
     void readsFromAnOpenDevice();
+    void codedHeifSizeIsReadBeforeDecoding_data();
+    void codedHeifSizeIsReadBeforeDecoding();
 };
 
 void TestForm1Preview::loader_data()
@@ -472,6 +517,7 @@ void TestForm1Preview::brokenFileKeepsTheOldPicture_data()
         QTest::newRow("HEIC with garbage for its decoder set-up") << withGarbage(heic, heic.indexOf("hvcC"), 60);
         QTest::newRow("HEIC with garbage for its boxes") << withGarbage(heic, 40, 200);
         // A decompression bomb: a few bytes that claim 200 million pixels.
+        QTest::newRow("HEIC coded larger than it declares") << patchedAfter(heic, QByteArrayView("ispe\0\0\0\0", 8), {40, 20});
         QTest::newRow("HEIC declaring too many pixels") << patchedAfter(heic, QByteArrayView("ispe\0\0\0\0", 8), {20000, 10000});
     }
 }
@@ -519,6 +565,38 @@ void TestForm1Preview::readsFromAnOpenDevice()
         QCOMPARE(picture.size(), kFrame);
         QCOMPARE(corners(picture), expected);
     }
+}
+
+void TestForm1Preview::codedHeifSizeIsReadBeforeDecoding_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<qint64>("pixels");
+
+    const QByteArray heic = heicShowing(twoColourPicture(400, 200));
+    QTest::newRow("HEIC") << heic << qint64(400 * 200);
+    // Coded in whole blocks of 8 × 8, the rest cut off when shown.
+    QTest::newRow("HEIC of an odd size") << heicShowing(twoColourPicture(333, 77)) << qint64(336 * 80);
+    QTest::newRow("HEIC with a thumbnail")
+        << heicShowing(twoColourPicture(640, 480), 1, filled(320, 240, Qt::green)) << qint64(640 * 480);
+    QTest::newRow("HEIC coding far more than it shows") << heicCoding(heic, 20000, 10000) << qint64(20000) * 10000;
+    QTest::newRow("HEIC cut inside its boxes") << heic.left(100) << qint64(0);
+    QTest::newRow("DNG") << dngShowing(twoColourPicture(400, 200)) << qint64(0);
+}
+
+void TestForm1Preview::codedHeifSizeIsReadBeforeDecoding()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(qint64, pixels);
+    if (content.isEmpty())
+        QSKIP("this system's libheif has no HEVC encoder to make the HEIC fixture");
+
+    QBuffer device;
+    device.setData(content);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    QCOMPARE(largestHevcPicturePixels(device), pixels);
+    // Such a file is refused before its decoder allocates anything.
+    if (pixels > kMaxPicturePixels)
+        QVERIFY(loadPicture(device, kFrame).isNull());
 }
 
 QTEST_MAIN(TestForm1Preview)
