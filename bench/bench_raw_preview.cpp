@@ -76,7 +76,7 @@ int main(int argc, char *argv[])
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
     if (!dir.isValid() || !detailedPicture(kPicture).save(&buffer, "JPG", 92) || !writeFile(jpegPath, jpeg) ||
-        !writeFile(rawPath, makeDng({kPicture, jpeg, kPicture, 6}))) {
+        !writeFile(rawPath, makeDng({kPicture, jpeg, kPicture, {}, 6}))) {
         std::fprintf(stderr, "cannot write the pictures\n");
         return 1;
     }

@@ -88,7 +88,7 @@ QImage loadPicture(const QString &path, const QSize &frame)
 
 QImage loadPicture(QIODevice &device, const QSize &frame)
 {
-    if (frame.isEmpty() || !device.isReadable())
+    if (frame.isEmpty() || !device.isReadable() || (!device.isSequential() && !device.seek(0)))
         return {};
     QImageReader::setAllocationLimit(kPictureAllocationLimitMb);
     try {

@@ -32,9 +32,11 @@ namespace pakuro {
 // picture_limits.h). Never throws.
 QImage loadPicture(const QString &path, const QSize &frame);
 
-// The same for a device open for reading. RAW and HEIF files need random
-// access (a file, a buffer) and are read from the device's start; the
-// device is left open at an unspecified position.
+// The same for a device open for reading, such as a file opened by a name
+// that is no valid text. A random-access device (a file, a buffer) is read
+// from its start, a sequential one from where it stands; RAW and HEIF
+// files need random access. The device is left open, at an unspecified
+// position.
 QImage loadPicture(QIODevice &device, const QSize &frame);
 
 } // namespace pakuro

@@ -94,7 +94,13 @@ QByteArray mosaic(const QSize &size)
 QByteArray makeDng(const DngContent &content)
 {
     const QByteArray raw = mosaic(content.rawSize);
-    const bool withPreview = !content.previewJpeg.isEmpty();
+    const bool jpeg = !content.previewJpeg.isEmpty();
+    const QImage rgb = content.previewBitmap.convertToFormat(QImage::Format_RGB888);
+    const bool withPreview = jpeg || !rgb.isNull();
+    const QSize previewSize = jpeg ? content.previewSize : rgb.size();
+    QByteArray previewData = content.previewJpeg;
+    for (int y = 0; !jpeg && y < rgb.height(); ++y)
+        previewData.append(reinterpret_cast<const char *>(rgb.constScanLine(y)), rgb.width() * 3);
 
     Ifd main;
     main.set(254, longEntry(0));
@@ -125,14 +131,14 @@ QByteArray makeDng(const DngContent &content)
     Ifd preview;
     if (withPreview) {
         preview.set(254, longEntry(1)); // a reduced-resolution copy
-        preview.set(256, longEntry(quint32(content.previewSize.width())));
-        preview.set(257, longEntry(quint32(content.previewSize.height())));
+        preview.set(256, longEntry(quint32(previewSize.width())));
+        preview.set(257, longEntry(quint32(previewSize.height())));
         preview.set(258, shortEntry({8, 8, 8}));
-        preview.set(259, shortEntry({7})); // JPEG
-        preview.set(262, shortEntry({6})); // YCbCr
+        preview.set(259, shortEntry({quint16(jpeg ? 7 : 1)})); // JPEG or none
+        preview.set(262, shortEntry({quint16(jpeg ? 6 : 2)})); // YCbCr or RGB
         preview.set(277, shortEntry({3}));
-        preview.set(278, longEntry(quint32(content.previewSize.height())));
-        preview.set(279, longEntry(quint32(content.previewJpeg.size())));
+        preview.set(278, longEntry(quint32(previewSize.height())));
+        preview.set(279, longEntry(quint32(previewData.size())));
         main.set(330, longEntry(0)); // placeholder, the offsets are known below
         main.set(273, longEntry(0));
         preview.set(273, longEntry(0));
@@ -140,15 +146,15 @@ QByteArray makeDng(const DngContent &content)
         main.set(273, longEntry(0));
     }
 
-    // Layout: header, main directory, preview directory, mosaic, JPEG.
+    // Layout: header, main directory, preview directory, mosaic, preview.
     const quint32 mainOffset = 8;
     const quint32 previewOffset = mainOffset + main.size();
     const quint32 rawOffset = previewOffset + (withPreview ? preview.size() : 0);
-    const quint32 jpegOffset = rawOffset + quint32(raw.size());
+    const quint32 previewDataOffset = rawOffset + quint32(raw.size());
     main.set(273, longEntry(rawOffset));
     if (withPreview) {
         main.set(330, longEntry(previewOffset));
-        preview.set(273, longEntry(jpegOffset));
+        preview.set(273, longEntry(previewDataOffset));
     }
 
     QByteArray file = QByteArray("II*\0", 4) + longs({mainOffset});
@@ -156,6 +162,6 @@ QByteArray makeDng(const DngContent &content)
     if (withPreview)
         file += preview.bytes(previewOffset);
     file += raw;
-    file += content.previewJpeg;
+    file += previewData;
     return file;
 }

@@ -74,7 +74,7 @@ bool isBluish(QRgb colour)
 // A DNG whose embedded JPEG preview is picture, turned by orientation.
 QByteArray dngShowing(const QImage &picture, quint16 orientation = 1)
 {
-    return makeDng({QSize(128, 96), encoded(picture, "JPG"), picture.size(), orientation});
+    return makeDng({QSize(128, 96), encoded(picture, "JPG"), picture.size(), {}, orientation});
 }
 
 // A HEIC of picture, or empty where libheif cannot encode one here.
@@ -454,6 +454,8 @@ void TestForm1Preview::formatsShowTurnedAndStretched_data()
     QTest::newRow("DNG mirrored") << "e.dng" << dngShowing(halves, 2) << "brb";
     QTest::newRow("DNG named .jpg") << "IMG_0001.jpg" << dngShowing(halves, 6) << "rrb";
     QTest::newRow("DNG under a Japanese name") << "桜.NEF" << dngShowing(halves, 1) << "rbr";
+    QTest::newRow("DNG with an uncompressed preview, turned clockwise")
+        << "f.dng" << makeDng({QSize(128, 96), {}, {}, halves, 6}) << "rrb";
 
     const QImage large = twoColourPicture(640, 480);
     QTest::newRow("HEIC") << "a.heic" << heicShowing(halves) << "rbr";
@@ -501,9 +503,9 @@ void TestForm1Preview::brokenFileKeepsTheOldPicture_data()
     QTest::newRow("DNG cut before its preview") << dng.left(previewAt);
     QTest::newRow("DNG with garbage for a preview") << withGarbage(dng, previewAt, jpeg.size());
     QTest::newRow("DNG with garbage for a directory") << withGarbage(dng, 8, 200);
-    QTest::newRow("DNG without a preview") << makeDng({QSize(128, 96), {}, {}, 1});
+    QTest::newRow("DNG without a preview") << makeDng({QSize(128, 96), {}, {}, {}, 1});
     QTest::newRow("DNG whose preview declares too many pixels")
-        << makeDng({QSize(128, 96), jpegDeclaring(20000, 10000), QSize(400, 200), 1});
+        << makeDng({QSize(128, 96), jpegDeclaring(20000, 10000), QSize(400, 200), {}, 1});
     QTest::newRow("TIFF signature and nothing else") << QByteArray("II*\0\x08\0\0\0", 8);
     QTest::newRow("TIFF cut after its header") << encoded(halves, "TIFF").left(40);
     QTest::newRow("TIFF declaring too many pixels") << tiffDeclaring(halves, 20000, 10000);

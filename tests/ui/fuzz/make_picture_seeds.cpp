@@ -54,7 +54,7 @@ int main(int argc, char *argv[])
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const QImage small = halves(32, 16);
     bool ok = write(folder, QStringLiteral("preview.dng"),
-                    makeDng({QSize(16, 16), encoded(small, "JPG"), small.size(), 6}));
+                    makeDng({QSize(16, 16), encoded(small, "JPG"), small.size(), {}, 6}));
     ok = write(folder, QStringLiteral("plain.tif"), encoded(small, "TIFF")) && ok;
     ok = write(folder, QStringLiteral("plain.webp"), encoded(small, "WEBP")) && ok;
     ok = write(folder, QStringLiteral("plain.jpg"), encoded(small, "JPG")) && ok;
