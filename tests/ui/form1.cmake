@@ -5,9 +5,11 @@ target_compile_definitions(tst_form1 PRIVATE PAKURO_BUILD_DIR="${CMAKE_BINARY_DI
 pakuro_qtest(tst_form1_reactions tst_form1_reactions.cpp)
 pakuro_qtest(tst_form1_lists tst_form1_lists.cpp)
 pakuro_qtest(tst_form1_preview tst_form1_preview.cpp)
-target_link_libraries(tst_form1_preview PRIVATE pakuro_picture_fixtures)
-# Broken pictures must not hang the preview: a hang fails here.
-set_tests_properties(tst_form1_preview PROPERTIES TIMEOUT 300)
+# The formats of cameras and phones in the preview. Broken pictures must
+# not hang it: a hang fails here.
+pakuro_qtest(tst_preview_formats tst_preview_formats.cpp)
+target_link_libraries(tst_preview_formats PRIVATE pakuro_picture_fixtures)
+set_tests_properties(tst_preview_formats PROPERTIES TIMEOUT 300)
 # The picture loader with every decoder under libFuzzer, from seeds its
 # build writes.
 pakuro_fuzz_test(NAME picture_loader_fuzz PROJECT ${CMAKE_CURRENT_SOURCE_DIR}/fuzz FUZZER picture_loader_fuzzer
