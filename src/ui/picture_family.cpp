@@ -43,11 +43,11 @@ bool isHeif(QByteArrayView head)
 
 bool isCameraRaw(QByteArrayView head)
 {
-    // TIFF (CR2, NEF, ARW, DNG, PEF, SRW, ...), Olympus, Panasonic, Fujifilm,
-    // Canon's older CRW, Minolta, Sigma.
-    static constexpr std::array<QByteArrayView, 9> signatures = {
+    // TIFF (CR2, NEF, ARW, DNG, PEF, SRW, ...), Olympus, Panasonic and Leica,
+    // Fujifilm, Minolta, Sigma, Phase One; Canon's older CRW and newer CR3.
+    static constexpr std::array<QByteArrayView, 10> signatures = {
         QByteArrayView("II*\0", 4), QByteArrayView("MM\0*", 4), "IIRO", "IIRS", "MMOR",
-        QByteArrayView("IIU\0", 4), "FUJIFILM", QByteArrayView("\0MRM", 4), "FOVb"};
+        QByteArrayView("IIU\0", 4), "FUJIFILM", QByteArrayView("\0MRM", 4), "FOVb", "IIII"};
     for (QByteArrayView signature : signatures) {
         if (startsWith(head, signature))
             return true;

@@ -10,6 +10,7 @@
 #include "heif_writer.h"
 #include "hevc_coded_size.h"
 #include "mouse_pointer.h"
+#include "picture_family.h"
 #include "picture_loader.h"
 #include "state_check_box.h"
 #include "temp_tree.h"
@@ -201,6 +202,8 @@ const QSize kFrame(177, 141);
 class TestPreviewFormats : public QObject {
     Q_OBJECT
 private slots:
+    void firstBytesChooseTheDecoder_data();
+    void firstBytesChooseTheDecoder();
     void formatsShowTurnedAndStretched_data();
     void formatsShowTurnedAndStretched();
     void brokenFileKeepsTheOldPicture_data();
@@ -209,6 +212,43 @@ private slots:
     void codedHeifSizeIsReadBeforeDecoding_data();
     void codedHeifSizeIsReadBeforeDecoding();
 };
+
+void TestPreviewFormats::firstBytesChooseTheDecoder_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<PictureFamily>("family");
+
+    const auto ftyp = [](const auto &brands) { // a string literal: its size counts the zeros inside
+        const QByteArray payload(brands, sizeof brands - 1);
+        QByteArray box(4, '\0');
+        qToBigEndian<quint32>(quint32(8 + payload.size()), box.data());
+        return box + "ftyp" + payload;
+    };
+    QTest::newRow("HEIC of a phone") << ftyp("heic\0\0\0\0mif1heic") << PictureFamily::Heif;
+    QTest::newRow("HEIF known by a compatible brand") << ftyp("xxxx\0\0\0\0mif1") << PictureFamily::Heif;
+    QTest::newRow("AVIF") << ftyp("avif\0\0\0\0avifmif1") << PictureFamily::Heif;
+    QTest::newRow("CR3") << ftyp("crx \0\0\0\1crx isom") << PictureFamily::CameraRaw;
+    QTest::newRow("MP4 video") << ftyp("isom\0\0\2\0isomiso2mp41") << PictureFamily::Other;
+    QTest::newRow("QuickTime video") << ftyp("qt  \0\0\0\0qt  ") << PictureFamily::Other;
+    // A brand past the box's own end does not count.
+    QTest::newRow("brand after the box") << ftyp("isom").append("mif1") << PictureFamily::Other;
+    QTest::newRow("TIFF, little-endian") << QByteArray("II*\0\x08\0\0\0", 8) << PictureFamily::CameraRaw;
+    QTest::newRow("TIFF, big-endian") << QByteArray("MM\0*\0\0\0\x08", 8) << PictureFamily::CameraRaw;
+    QTest::newRow("ORF") << QByteArray("IIRO\x08\0\0\0", 8) << PictureFamily::CameraRaw;
+    QTest::newRow("RW2") << QByteArray("IIU\0\x08\0\0\0", 8) << PictureFamily::CameraRaw;
+    QTest::newRow("RAF") << QByteArray("FUJIFILMCCD-RAW 0201") << PictureFamily::CameraRaw;
+    QTest::newRow("CRW") << QByteArray("II\x1a\0\0\0HEAPCCDR", 14) << PictureFamily::CameraRaw;
+    QTest::newRow("JPEG") << encoded(twoColourPicture(8, 8), "JPG").left(64) << PictureFamily::Other;
+    QTest::newRow("two bytes") << QByteArray("II") << PictureFamily::Other;
+    QTest::newRow("nothing") << QByteArray() << PictureFamily::Other;
+}
+
+void TestPreviewFormats::firstBytesChooseTheDecoder()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(PictureFamily, family);
+    QCOMPARE(detectPictureFamily(head), family);
+}
 
 void TestPreviewFormats::formatsShowTurnedAndStretched_data()
 {
