@@ -5,6 +5,7 @@
 // are at most a half for the time and a fifth for the memory.
 
 #include "bench_common.h"
+#include "detailed_picture.h"
 #include "picture_loader.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtMath>
 
 #include <cstdio>
 
@@ -24,28 +24,6 @@ constexpr QSize kPicture(6000, 4000);
 constexpr QSize kFrame(177, 141); // Image1, in pixels
 constexpr int kRounds = 5;
 constexpr int kMemoryRounds = 3;
-
-// Fine stripes, rings and a light grain, so the picture holds detail
-// everywhere as a photograph does and the file is of the size a camera
-// writes for 24 million pixels (about 9 MB).
-QImage detailedPicture()
-{
-    QImage picture(kPicture, QImage::Format_RGB32);
-    quint32 grain = 12345;
-    for (int y = 0; y < picture.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
-            grain = grain * 1664525u + 1013904223u;
-            const int noise = int(grain >> 28) - 8;
-            const double rings = qSin(qSqrt(double(x - 3000) * (x - 3000) + double(y - 2000) * (y - 2000)) / 9.0);
-            const int r = int(128 + 90 * qSin(x / 7.0) * qCos(y / 11.0)) + noise;
-            const int g = int(128 + 100 * rings) + noise;
-            const int b = int(128 + 80 * qSin((x + y) / 5.0)) + noise;
-            line[x] = qRgb(qBound(0, r, 255), qBound(0, g, 255), qBound(0, b, 255));
-        }
-    }
-    return picture;
-}
 
 QImage decodeFullSize(const QString &path)
 {
@@ -105,7 +83,7 @@ int main(int argc, char *argv[])
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("DSC00001.JPG"));
-    if (!dir.isValid() || !detailedPicture().save(path, "JPG", 92)) {
+    if (!dir.isValid() || !detailedPicture(kPicture).save(path, "JPG", 92)) {
         std::fprintf(stderr, "cannot write the picture\n");
         return 1;
     }

@@ -9,6 +9,9 @@ packages=(
   # pakuro-transfer's message catalogues (lupdate, lrelease)
   qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools
   libxxhash-dev libgtest-dev
+  # previews: TIFF, WebP and more through Qt's plug-ins; camera RAW; HEIF
+  # (Debian's libheif also encodes HEIC, which the preview tests use)
+  qt6-image-formats-plugins libraw-dev libheif-dev
   # fault tests: a real small disk (tmpfs needs nothing) and a card that is pulled out
   exfatprogs exfat-fuse fuse3 util-linux mount procps
   # power-cut tests: a disk of our own (FUSE) that keeps only flushed writes, ext4 on it

@@ -9,42 +9,15 @@
 #include "state_check_box.h"
 #include "temp_tree.h"
 #include "tst_form1_support.h"
+#include "tst_picture_support.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QtEndian>
 #include <QtTest>
 
 using namespace pakuro;
 
 namespace {
-
-// A JPEG of picture carrying an EXIF orientation tag (1 to 8).
-QByteArray jpegWithOrientation(const QImage &picture, quint16 orientation)
-{
-    QByteArray exif("Exif\0\0MM\0\x2a\0\0\0\x08", 14);
-    exif += QByteArray("\0\x01", 2);                           // one entry
-    exif += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8);         // orientation, SHORT, 1 value
-    exif += char(orientation >> 8);
-    exif += char(orientation & 0xff);
-    exif += QByteArray("\0\0\0\0\0\0", 6);                     // padding, no next IFD
-    QByteArray segment("\xff\xe1", 2);
-    segment += char((exif.size() + 2) >> 8);
-    segment += char((exif.size() + 2) & 0xff);
-    segment += exif;
-    QByteArray jpeg = encoded(picture, "JPG");
-    return jpeg.insert(2, segment); // right after the start-of-image marker
-}
-
-// A JPEG whose frame header declares width × height; nothing else of it is sound.
-QByteArray jpegDeclaring(quint16 width, quint16 height)
-{
-    QByteArray jpeg = encoded(twoColourPicture(16, 16), "JPG");
-    const qsizetype frame = jpeg.indexOf(QByteArray("\xff\xc0", 2));
-    qToBigEndian<quint16>(height, jpeg.data() + frame + 5);
-    qToBigEndian<quint16>(width, jpeg.data() + frame + 7);
-    return jpeg;
-}
 
 // A 1 × 1 GIF holding one red pixel (Qt reads GIF but does not write it).
 QByteArray redGif()
@@ -83,7 +56,7 @@ void TestForm1Preview::loader_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<QString>("layout"); // "left-right", "top-bottom", "red" or "" for no picture
+    QTest::addColumn<QString>("layout"); // "left-right", "top-bottom", "red", "any" or "" for no picture
 
     const QImage halves = twoColourPicture(400, 200);
     QTest::newRow("PNG stretched to the frame") << "a.png" << encoded(halves, "PNG") << "left-right";
@@ -95,6 +68,10 @@ void TestForm1Preview::loader_data()
     QTest::newRow("GIF") << "a.gif" << redGif() << "red";
     QTest::newRow("Japanese name") << "桜 の 写真.jpg" << encoded(halves, "JPG") << "left-right";
     QTest::newRow("picture under a wrong suffix") << "a.txt" << encoded(halves, "PNG") << "left-right";
+    // WBMP has no signature: only its own suffix makes a file one, lest a
+    // video or a sound file show as noise.
+    QTest::newRow("WBMP") << "a.wbmp" << encoded(halves, "WBMP") << "any";
+    QTest::newRow("WBMP under another suffix") << "clip.mov" << encoded(halves, "WBMP") << "";
 
     QTest::newRow("text") << "memo.jpg" << QByteArray("not a picture\n") << "";
     QTest::newRow("empty file") << "empty.jpg" << QByteArray() << "";
@@ -119,6 +96,8 @@ void TestForm1Preview::loader()
     if (layout.isEmpty())
         return;
     QCOMPARE(picture.size(), kFrame);
+    if (layout == QLatin1String("any"))
+        return;
     const QRgb topLeft = picture.pixel(10, 10);
     const QRgb topRight = picture.pixel(kFrame.width() - 10, 10);
     const QRgb bottomLeft = picture.pixel(10, kFrame.height() - 10);
