@@ -1,6 +1,7 @@
 #include "naming.h"
 
 #include "name_match.h"
+#include "native_name.h"
 
 namespace pakuro {
 
@@ -36,7 +37,7 @@ QString caseOf(const QString &path, bool upperCase)
 {
     const qsizetype cut = path.lastIndexOf(separator()) + 1;
     const QString name = path.mid(cut);
-    return path.left(cut) + (upperCase ? name.toUpper() : name.toLower());
+    return path.left(cut) + convertCase(name, upperCase);
 }
 
 } // namespace pakuro

@@ -110,6 +110,31 @@ QString displayName(const QString &name)
     return shown;
 }
 
+QString convertCase(const QString &name, bool upperCase)
+{
+    if (!hasKeptBytes(name))
+        return upperCase ? name.toUpper() : name.toLower();
+    QString converted;
+    converted.reserve(name.size());
+    bool afterKeptByte = false;
+    qsizetype runStart = 0;
+    auto convertRun = [&](qsizetype end) {
+        const QString run = name.mid(runStart, end - runStart);
+        converted += upperCase ? run.toUpper() : run.toLower();
+    };
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const bool kept = isKeptByte(name[i]) && !(i > 0 && name[i - 1].isHighSurrogate());
+        if (kept || afterKeptByte) {
+            convertRun(i);
+            converted += name[i];
+            runStart = i + 1;
+        }
+        afterKeptByte = kept;
+    }
+    convertRun(name.size());
+    return converted;
+}
+
 QByteArray fileUrl(const QString &path)
 {
     return "file://" + encodeName(path).toPercentEncoding("/");

@@ -20,6 +20,12 @@ QString displayName(const QString &name);
 // Whether name holds bytes that are not valid text.
 bool hasKeptBytes(const QString &name);
 
+// name in upper or lower case. Bytes that are not valid text are never
+// changed: neither a kept byte nor the character right after one, which
+// may be the second byte of the same character in another encoding
+// (Shift_JIS "ス" is 0x83 0x58, and 0x58 alone reads "X").
+QString convertCase(const QString &name, bool upperCase);
+
 // A file: URL for path that names exactly its bytes.
 QByteArray fileUrl(const QString &path);
 

@@ -2,6 +2,8 @@
 // their entries, and choosing their folders with the folder browser.
 #include "form1.h"
 
+#include "file_reading.h"
+
 #include "file_list_box.h"
 #include "mouse_pointer.h"
 #include "name_match.h"
@@ -64,7 +66,9 @@ void Form1::preview(FileListBox *list, QLabel *image, QLabel *placeholder)
         placeholder->hide();
         setMousePointer(MousePointer::Hourglass);
         // A file that is no picture leaves the frame showing what it showed.
-        const QImage picture = loadPicture(entryPath(list), image->size() * image->devicePixelRatioF());
+        // It is opened by its exact bytes: names that are not text preview too.
+        const std::unique_ptr<QIODevice> file = openForReading(entryPath(list));
+        const QImage picture = file ? loadPicture(*file, image->size() * image->devicePixelRatioF()) : QImage();
         if (!picture.isNull()) {
             QPixmap pixmap = QPixmap::fromImage(picture);
             pixmap.setDevicePixelRatio(image->devicePixelRatioF());

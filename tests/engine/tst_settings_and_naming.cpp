@@ -1,4 +1,5 @@
 #include "naming.h"
+#include "native_name.h"
 #include "transfer_settings.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,10 @@ TEST(Naming, PatternsNumbersTailsAndCase)
     EXPECT_EQ(nameTail(QString::fromUtf8("ab😀😀😀")), QString::fromUtf8("b😀😀😀"));
     EXPECT_EQ(caseOf("/Media/Card/DSC00001.JPG", false), "/Media/Card/dsc00001.jpg");
     EXPECT_EQ(caseOf("/Media/Card/dsc00001.jpg", true), "/Media/Card/DSC00001.JPG");
+    // Bytes that are not text are never changed, nor a byte that may be the
+    // second half of their character ("スト" in Shift_JIS holds an "X").
+    EXPECT_EQ(encodeName(caseOf(decodeName("/card/\x83\x58\x83\x67.JPG"), false)), "/card/\x83\x58\x83\x67.jpg");
+    EXPECT_EQ(encodeName(caseOf(decodeName("/card/\xff" "ABC.jpg"), true)), "/card/\xff" "ABC.JPG");
 }
 
 } // namespace

@@ -185,6 +185,7 @@ TEST(PosixFileSystem, NamesThatAreNotTextKeepTheirBytes)
     fs.verify(tree.path("disk/") + name, checksum);
     fs.deleteFile(tree.path("card/") + name);
     EXPECT_NE(::stat(cardPath.constData(), &info), 0);
+    ::unlink(diskPath.constData()); // the temporary folder cannot name it
 }
 
 TEST(PosixFileSystem, OneTransferAtATimeWritesIntoAFolderAndClearsWhatKilledOnesLeft)

@@ -5,6 +5,8 @@ target_compile_definitions(tst_form1 PRIVATE PAKURO_BUILD_DIR="${CMAKE_BINARY_DI
 pakuro_qtest(tst_form1_reactions tst_form1_reactions.cpp)
 pakuro_qtest(tst_form1_lists tst_form1_lists.cpp)
 pakuro_qtest(tst_form1_preview tst_form1_preview.cpp)
+# Names that are not valid text, through list, preview, open and a move.
+pakuro_qtest(tst_raw_names tst_raw_names.cpp)
 # For a screen reader, the keyboard and any theme.
 pakuro_qtest(tst_form1_access tst_form1_access.cpp)
 # The formats of cameras and phones in the preview. Broken pictures must
