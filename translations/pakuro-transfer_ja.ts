@@ -4,6 +4,18 @@
 <context>
     <name>DryRun</name>
     <message>
+        <source>%1: skipped, a folder of that name is in the way</source>
+        <translation>%1: 同じ名前のフォルダーがあるため、スキップします</translation>
+    </message>
+    <message>
+        <source>%1: not copied, another file of this transfer takes that name</source>
+        <translation>%1: この転送の別のファイルと同じ名前になるため、コピーしません</translation>
+    </message>
+    <message>
+        <source>%1: not copied, it is not a regular file</source>
+        <translation>%1: 通常のファイルではないため、コピーしません</translation>
+    </message>
+    <message>
         <source>%1 -&gt; %2 (replaces the file there)</source>
         <translation>%1 -&gt; %2 (既にあるファイルを置き換えます)</translation>
     </message>
@@ -92,6 +104,65 @@
     </message>
 </context>
 <context>
+    <name>Report</name>
+    <message>
+        <source>not copied, the transfer stopped before it</source>
+        <translation>転送が途中で止まったため、コピーしていません</translation>
+    </message>
+    <message>
+        <source>not selected</source>
+        <translation>選択されていません</translation>
+    </message>
+    <message>
+        <source>skipped, a file of that name is already there</source>
+        <translation>同じ名前のファイルが既にあるため、スキップしました</translation>
+    </message>
+    <message>
+        <source>skipped, a folder of that name is in the way</source>
+        <translation>同じ名前のフォルダーがあるため、スキップしました</translation>
+    </message>
+    <message>
+        <source>not copied, another file of this transfer takes that name</source>
+        <translation>この転送の別のファイルと同じ名前になるため、コピーしていません</translation>
+    </message>
+    <message>
+        <source>left alone, it is the target file itself</source>
+        <translation>書き込み先のファイルそのものなので、そのままにしました</translation>
+    </message>
+    <message>
+        <source>not copied, it is not a regular file</source>
+        <translation>通常のファイルではないため、コピーしていません</translation>
+    </message>
+    <message>
+        <source>kept, it changed after it was read</source>
+        <translation>読み込んだ後に変更されたため、削除していません</translation>
+    </message>
+    <message>
+        <source>kept, its copy could not be checked</source>
+        <translation>コピーを確認できなかったため、削除していません</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>失敗しました</translation>
+    </message>
+    <message>
+        <source>%1: copied to %2</source>
+        <translation>%1: %2 にコピーしました</translation>
+    </message>
+    <message>
+        <source>%1: deleted, its copy %2 is checked</source>
+        <translation>%1: 削除しました (コピー %2 を確認済み)</translation>
+    </message>
+    <message>
+        <source>%1 copied (%2), %3 skipped, %4 kept, %5 deleted in %6 s</source>
+        <translation>コピー %1 件 (%2)、スキップ %3 件、残した元ファイル %4 件、削除 %5 件、%6 秒</translation>
+    </message>
+    <message>
+        <source>; %1 stay in SOURCE</source>
+        <translation>。読み込み先に %1 件が残っています</translation>
+    </message>
+</context>
+<context>
     <name>TerminalProgress</name>
     <message>
         <source>%1 left</source>
@@ -104,6 +175,14 @@
 </context>
 <context>
     <name>TransferCommand</name>
+    <message>
+        <source>print a line for every file as it is handled, and a summary at the end</source>
+        <translation>ファイルごとに処理の結果を 1 行ずつ表示し、最後に集計を表示します</translation>
+    </message>
+    <message>
+        <source>append what became of every file to FILE, one JSON object a line</source>
+        <translation>ファイルごとの結果を FILE に追記します (1 行に 1 つの JSON オブジェクト)</translation>
+    </message>
     <message>
         <source>sub-folder NAME inside DESTINATION</source>
         <translation>DESTINATION の中のサブフォルダー NAME にコピーする</translation>
@@ -207,6 +286,10 @@ given overrides the preset.</source>
 </context>
 <context>
     <name>TransferMain</name>
+    <message>
+        <source>cannot write the log %1: %2</source>
+        <translation>ログ %1 に書き込めません: %2</translation>
+    </message>
     <message>
         <source>%1 holds no files, only folders, and only the files directly inside SOURCE are read.
 Give a sub-folder as SOURCE, for example:

@@ -48,13 +48,20 @@ struct Options {
         text(QT_TRANSLATE_NOOP("TransferCommand",
                                "write nothing; print the folder that would be made and, for every file, its target "
                                "name or why it would be skipped"))};
+    QCommandLineOption verbose{
+        "verbose", text(QT_TRANSLATE_NOOP("TransferCommand",
+                                          "print a line for every file as it is handled, and a summary at the end"))};
+    QCommandLineOption log{"log",
+                           text(QT_TRANSLATE_NOOP("TransferCommand",
+                                                  "append what became of every file to FILE, one JSON object a line")),
+                           "FILE"};
     QCommandLineOption help{{"h", "help"}, text(QT_TRANSLATE_NOOP("TransferCommand", "show this help and exit"))};
     QCommandLineOption version{"version", text(QT_TRANSLATE_NOOP("TransferCommand", "show the version and exit"))};
 
     QList<QCommandLineOption> all() const
     {
-        return {folder, autoFolder, rename, pattern, overwrite, upper, deleteSources, preset, presetFile, dryRun, help,
-                version};
+        return {folder,     autoFolder, rename, pattern, overwrite, upper, deleteSources, preset,
+                presetFile, dryRun,     verbose, log,     help,      version};
     }
 };
 
@@ -179,6 +186,8 @@ TransferCommand parseTransferCommand(const QStringList &arguments)
     command.settings = preset ? presetSettings(*preset) : TransferSettings();
     applyOptions(command.settings, parser, options);
     command.dryRun = parser.isSet(options.dryRun);
+    command.verbose = parser.isSet(options.verbose);
+    command.logFile = parser.value(options.log);
     return command;
 }
 

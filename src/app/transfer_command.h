@@ -10,6 +10,8 @@ namespace pakuro {
 struct TransferCommand {
     TransferSettings settings;
     bool dryRun = false;
+    bool verbose = false; // a line per entry and the summary, on standard output
+    QString logFile;      // where to append the report as JSON lines; empty for none
 };
 
 // Reads the command line (arguments[0] is the program). --help and

@@ -10,12 +10,15 @@
 #include "pakuro_version.h"
 #include "platform_error.h"
 #include "posix_file_system.h"
+#include "report_text.h"
+#include "terminal.h"
 #include "terminal_progress.h"
 #include "transfer.h"
 #include "transfer_command.h"
 #include "translations.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -27,6 +30,12 @@ namespace {
 void printError(const QString &message)
 {
     std::fprintf(stderr, "pakuro-transfer: %s\n", message.toUtf8().constData());
+}
+
+void printLine(std::FILE *stream, const QString &line)
+{
+    std::fprintf(stream, "%s\n", line.toUtf8().constData());
+    std::fflush(stream);
 }
 
 // Only the top folder of SOURCE is read. When it holds no files but has
@@ -41,6 +50,58 @@ void pointToSubFolder(const QString &source)
                    "%1 holds no files, only folders, and only the files directly inside SOURCE are read.\n"
                    "Give a sub-folder as SOURCE, for example:\n  %2")
                    .arg(source, sub));
+}
+
+// The progress on the terminal, and with --verbose a line per entry as it
+// is handled, on standard output. Where those lines go to the terminal
+// too, they are the progress: a bar redrawn between them would tear them.
+class CommandLineSink : public ProgressSink {
+public:
+    CommandLineSink(TerminalProgress &bar, bool verbose)
+        : bar_(verbose && isTerminal(stdout) ? nullptr : &bar), verbose_(verbose)
+    {
+    }
+    void showBar() override { forward([](TerminalProgress &bar) { bar.showBar(); }); }
+    void setValue(float percent) override { forward([=](TerminalProgress &bar) { bar.setValue(percent); }); }
+    void hideBar() override { forward([](TerminalProgress &bar) { bar.hideBar(); }); }
+    void checkingCopies() override { forward([](TerminalProgress &bar) { bar.checkingCopies(); }); }
+    void entryCopied(const QString &entryName, qint64 bytes) override
+    {
+        forward([&](TerminalProgress &bar) { bar.entryCopied(entryName, bytes); });
+    }
+    void entryDone(const EntryResult &result) override
+    {
+        forward([&](TerminalProgress &bar) { bar.entryDone(result); });
+        if (verbose_)
+            printLine(stdout, entryLine(result));
+    }
+
+private:
+    template<typename Call>
+    void forward(Call call)
+    {
+        if (bar_)
+            call(*bar_);
+    }
+
+    TerminalProgress *bar_;
+    bool verbose_;
+};
+
+// What the run did: the summary on a terminal or with --verbose, and the
+// log for scripts. A log that cannot be written is said, not fatal: the
+// transfer itself is done.
+void present(const TransferReport &report, const TransferCommand &command)
+{
+    if (command.verbose || isTerminal(stdout))
+        printLine(stdout, summaryLine(report));
+    if (command.logFile.isEmpty())
+        return;
+    QFile log(command.logFile);
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append) || log.write(logLines(report, command.settings.sourceFolder)) < 0
+        || !log.flush())
+        printError(QCoreApplication::translate("TransferMain", "cannot write the log %1: %2")
+                       .arg(command.logFile, log.errorString()));
 }
 
 QHash<QString, qint64> sizesOf(const QString &folder, const QStringList &names)
@@ -77,7 +138,10 @@ int main(int argc, char **argv)
             return kExitDone;
         }
         progress.expectSizes(sizesOf(settings.sourceFolder, names));
-        const TransferReport report = runTransfer(settings, entries, progress, fs);
+        CommandLineSink sink(progress, command.verbose);
+        const TransferReport report = runTransfer(settings, entries, sink, fs);
+        progress.hideBar();
+        present(report, command);
         if (report.failure)
             throw *report.failure;
         if (report.sourcesLeft() > 0)

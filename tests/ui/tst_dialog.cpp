@@ -284,6 +284,30 @@ void TestDialog::wholeTransfer_data()
     overwriting.sourceListAfter = {"A.JPG", "b.jpg"};
     overwriting.destinationListAfter = {"a.jpg", "b.jpg"};
     QTest::newRow("no folder, overwriting, lower case") << overwriting;
+
+    // What stays on the card is said below the closing sentence.
+    TransferCase keptOnCard;
+    keptOnCard.settings.deleteAfterTransfer = 1;
+    keptOnCard.sources = {{"A.JPG", true}, {"B.JPG", true}, {"C.JPG", true}};
+    keptOnCard.existing = {"a.jpg", "c.jpg/"};
+    keptOnCard.copies = {{"b.jpg", "B.JPG"}};
+    keptOnCard.sourceListAfter = {"A.JPG", "C.JPG"};
+    keptOnCard.destinationListAfter = {"a.jpg", "b.jpg"};
+    keptOnCard.closingMessage = "処理が終了しました。\n\n転送したファイル: 1 件\n読込先に残ったファイル: 2 件\n"
+                                "・書き込み先に同じ名前のファイルがあるため、転送していません: 1 件\n"
+                                "・書き込み先に同じ名前のフォルダがあるため、転送していません: 1 件";
+    QTest::newRow("deleting, a name taken and a folder in the way") << keptOnCard;
+
+    TransferCase caseVariants;
+    caseVariants.settings.overwriteFiles = 1;
+    caseVariants.settings.deleteAfterTransfer = 1;
+    caseVariants.sources = {{"A.JPG", true}, {"a.jpg", true}};
+    caseVariants.copies = {{"a.jpg", "A.JPG"}};
+    caseVariants.sourceListAfter = {"a.jpg"};
+    caseVariants.destinationListAfter = {"a.jpg"};
+    caseVariants.closingMessage = "処理が終了しました。\n\n転送したファイル: 1 件\n読込先に残ったファイル: 1 件\n"
+                                  "・この転送の別のファイルと同じ名前になるため、転送していません: 1 件";
+    QTest::newRow("deleting, two sources differing in case") << caseVariants;
 }
 
 void TestDialog::wholeTransfer()
@@ -301,6 +325,13 @@ void TestDialog::wholeTransfer()
 
     checkEndOfRun("inform");
     QCOMPARE(prompts.shown.front().text, run.closingMessage);
+    // The box's details name every file that did not go the plain way.
+    for (const SourceFile &source : run.sources) {
+        const bool plain = !source.selected || std::any_of(run.copies.begin(), run.copies.end(), [&](const auto &copy) {
+            return copy.second == source.name;
+        });
+        QCOMPARE(prompts.shown.front().details.contains(source.name + ": "), !plain);
+    }
     for (const auto &[diskPath, sourceName] : run.copies) {
         QCOMPARE(tree->read("disk/" + diskPath), contentOf(sourceName));
         expectedFiles << diskPath;

@@ -97,7 +97,7 @@ void FakeTransferHost::list(QListWidget *list, const QString &folder)
     list->addItems(listFiles(fs_, folder));
 }
 
-void ScriptedPrompts::note(const QString &kind, const QString &text)
+void ScriptedPrompts::note(const QString &kind, const QString &text, const QString &details)
 {
     bool visible = false;
     bool playing = false;
@@ -107,7 +107,7 @@ void ScriptedPrompts::note(const QString &kind, const QString &text)
             playing = playing || dialog->Animation1->isPlaying();
         }
     }
-    shown.push_back({kind, text, Dialog::loaded() != nullptr, visible, playing, mousePointer()});
+    shown.push_back({kind, text, Dialog::loaded() != nullptr, visible, playing, mousePointer(), details});
 }
 
 } // namespace pakuro

@@ -62,6 +62,7 @@ public:
         bool progressWindowVisible;
         bool clipPlaying;
         MousePointer pointer;
+        QString details;
     };
 
     ScriptedPrompts() { setPrompts(this); }
@@ -69,16 +70,22 @@ public:
 
     std::vector<Shown> shown;
 
-    void inform(QWidget *, const QString &text, const QString &) override { note(QStringLiteral("inform"), text); }
-    void warn(QWidget *, const QString &text, const QString &) override { note(QStringLiteral("warn"), text); }
+    void inform(QWidget *, const QString &text, const QString &details) override
+    {
+        note(QStringLiteral("inform"), text, details);
+    }
+    void warn(QWidget *, const QString &text, const QString &details) override
+    {
+        note(QStringLiteral("warn"), text, details);
+    }
     bool retryOrCancel(QWidget *, const QString &text) override
     {
-        note(QStringLiteral("retryOrCancel"), text);
+        note(QStringLiteral("retryOrCancel"), text, {});
         return false;
     }
 
 private:
-    void note(const QString &kind, const QString &text);
+    void note(const QString &kind, const QString &text, const QString &details);
 };
 
 } // namespace pakuro

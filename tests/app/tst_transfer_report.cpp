@@ -1,0 +1,128 @@
+// What pakuro-transfer says about every file: the --verbose lines, the
+// summary, the JSON log and the exit status, for transfers that leave
+// something behind.
+
+#include "temp_tree.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CommandRun {
+    int exitCode = -1;
+    QStringList lines; // standard output
+    QString errors;
+};
+
+CommandRun transfer(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C.UTF-8");
+    environment.remove("LANGUAGE");
+    process.setProcessEnvironment(environment);
+    process.start(PAKURO_TRANSFER, arguments);
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    CommandRun run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+struct ReportCase {
+    const char *title;
+    QStringList options;
+    QStringList sources;      // in card/, each holding its own name
+    QStringList inDisk;       // in disk/ beforehand: "name" a file, "name/" a folder
+    int exitCode;
+    QStringList verbose;      // expected --verbose lines but the summary, in order
+    QStringList logOutcomes;  // "source outcome" per entry, in list order
+    const char *summary;
+};
+
+class TransferReportLines : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(TransferReportLines, SayWhatBecameOfEveryFile)
+{
+    const ReportCase &c = GetParam();
+    TempTree tree;
+    tree.makeFolder("card");
+    tree.makeFolder("disk");
+    for (const QString &name : c.sources)
+        tree.write("card/" + name, name.toUtf8());
+    for (const QString &entry : c.inDisk)
+        entry.endsWith('/') ? tree.makeFolder("disk/" + entry) : tree.write("disk/" + entry, "old");
+
+    const QString log = tree.path("log.jsonl");
+    tree.write("log.jsonl", "{\"kept\":\"from an earlier run\"}\n");
+    const CommandRun run = transfer(c.options + QStringList{"--verbose", "--log", log, tree.path("card"), tree.path("disk")});
+    ASSERT_EQ(run.exitCode, c.exitCode) << run.errors.toStdString();
+
+    ASSERT_FALSE(run.lines.isEmpty());
+    QStringList verbose = run.lines;
+    const QString summary = verbose.takeLast();
+    const QString disk = tree.path("disk") + "/";
+    EXPECT_EQ(verbose.join('\n').replace(disk, "disk/").toStdString(), c.verbose.join('\n').toStdString());
+    EXPECT_TRUE(summary.startsWith(QString::fromUtf8(c.summary))) << summary.toStdString();
+
+    // The log is appended to, one object per entry.
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> objects = file.readAll().split('\n');
+    objects.removeAll(QByteArray());
+    ASSERT_EQ(objects.takeFirst(), "{\"kept\":\"from an earlier run\"}");
+    QStringList outcomes;
+    for (const QByteArray &line : objects) {
+        const QJsonObject object = QJsonDocument::fromJson(line).object();
+        ASSERT_FALSE(object.isEmpty()) << line.toStdString();
+        outcomes << object["source"].toString().section('/', -1) + " " + object["outcome"].toString();
+        EXPECT_EQ(object["target"].isNull(), !object["outcome"].toString().contains(QRegularExpression("copied|deleted")));
+    }
+    EXPECT_EQ(outcomes, c.logOutcomes);
+}
+
+const ReportCase kReportCases[] = {
+    {"SkipWithNamesTakenKeepsTheSources", {"--delete"}, {"A.JPG", "B.JPG"}, {"a.jpg"}, 3,
+     {"A.JPG: skipped, a file of that name is already there", "B.JPG: copied to disk/b.jpg",
+      "B.JPG: deleted, its copy disk/b.jpg is checked"},
+     {"A.JPG skipped", "B.JPG deleted"}, "1 copied (5 bytes), 1 skipped, 0 kept, 1 deleted"},
+    {"AFolderInTheWay", {}, {"A.JPG", "B.JPG"}, {"b.jpg/"}, 0,
+     {"B.JPG: skipped, a folder of that name is in the way", "A.JPG: copied to disk/a.jpg"},
+     {"A.JPG copied", "B.JPG folder-in-the-way"}, "1 copied (5 bytes), 1 skipped, 0 kept, 0 deleted"},
+    {"ADuplicateTargetFromCaseVariants", {"--overwrite", "--delete"}, {"A.JPG", "a.jpg"}, {}, 3,
+     {"a.jpg: not copied, another file of this transfer takes that name", "A.JPG: copied to disk/a.jpg",
+      "A.JPG: deleted, its copy disk/a.jpg is checked"},
+     {"A.JPG deleted", "a.jpg already-written"}, "1 copied (5 bytes), 1 skipped, 0 kept, 1 deleted"},
+    {"EverythingMoved", {"--delete"}, {"A.JPG"}, {}, 0,
+     {"A.JPG: copied to disk/a.jpg", "A.JPG: deleted, its copy disk/a.jpg is checked"}, {"A.JPG deleted"},
+     "1 copied (5 bytes), 0 skipped, 0 kept, 1 deleted"},
+};
+INSTANTIATE_TEST_SUITE_P(Transfers, TransferReportLines, ::testing::ValuesIn(kReportCases),
+                         [](const auto &info) { return std::string(info.param.title); });
+
+TEST(TransferReportLines, AFailedTransferStillLogsWhatItDid)
+{
+    TempTree tree;
+    tree.write("card/A.JPG", "a");
+    const QString log = tree.path("log.jsonl");
+    const CommandRun run = transfer({"--log", log, tree.path("card"), tree.path("no-disk")});
+    EXPECT_EQ(run.exitCode, 1);
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject entry = QJsonDocument::fromJson(file.readLine()).object();
+    EXPECT_EQ(entry["outcome"].toString(), "not-reached");
+    EXPECT_TRUE(tree.exists("card/A.JPG"));
+}
+
+} // namespace
