@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,6 +65,25 @@ TEST(TransferCommand, RunsAWholeTransferFromItsOptions)
     EXPECT_EQ(tree.entries("card"), QStringList({".hidden"}));
 }
 
+TEST(TransferCommand, AFileSizeLimitIsAClearErrorAndLosesNothing)
+{
+    TempTree tree;
+    tree.write("card/A.JPG", QByteArray(64 * 1024, 'a'));
+    tree.makeFolder("disk");
+    QProcess process;
+    process.setChildProcessModifier([] {
+        const struct rlimit limit = {4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process.start(PAKURO_TRANSFER, {"--delete", tree.path("card"), tree.path("disk")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "killed by the file size limit";
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardError().contains("(error 75)"));
+    EXPECT_EQ(tree.read("card/A.JPG"), QByteArray(64 * 1024, 'a'));
+    EXPECT_EQ(tree.entries("disk"), QStringList());
+}
+
 TEST(TransferCommand, ExitStatusTellsDoneFailedAndWrongCommandLineApart)
 {
     TempTree tree;
@@ -83,6 +104,9 @@ TEST(TransferCommand, ExitStatusTellsDoneFailedAndWrongCommandLineApart)
         {"DESTINATION missing", {tree.path("card")}, 2, "SOURCE and DESTINATION"},
         {"three folders", {tree.path("card"), tree.path("disk"), tree.path("disk")}, 2, "SOURCE and DESTINATION"},
         {"a destination that does not exist", {tree.path("card"), tree.path("no-disk")}, 1, "(error 76)"},
+        // An empty folder text names no folder, not the root folder.
+        {"an empty destination", {tree.path("card"), ""}, 1, "(error 76)"},
+        {"an empty source", {"", tree.path("disk")}, 1, "(error 76)"},
         {"a card's root: nothing copied, a sub-folder named", {tree.path("root"), tree.path("disk")}, 0,
          "DCIM/100AAAAA"},
     };
