@@ -1,4 +1,5 @@
 #include "temp_tree.h"
+#include "transfer_run.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,29 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CommandResult {
-    int exitCode;
-    QString output; // standard output
-    QString errors; // standard error
-};
-
-CommandResult transfer(const QStringList &arguments, const QString &locale = "C.UTF-8")
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LC_ALL", locale);
-    environment.remove("LANGUAGE");
-    process.setProcessEnvironment(environment);
-    process.start(PAKURO_TRANSFER, arguments);
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return {-1, {}, "did not end"};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
 
 // Every file below folder with its content, for comparing whole trees.
 QStringList snapshot(const QString &folder)

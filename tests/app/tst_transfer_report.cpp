@@ -3,6 +3,7 @@
 // something behind.
 
 #include "temp_tree.h"
+#include "transfer_run.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -13,32 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CommandRun {
-    int exitCode = -1;
-    QStringList lines; // standard output
-    QString errors;
-};
-
-CommandRun transfer(const QStringList &arguments)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LC_ALL", "C.UTF-8");
-    environment.remove("LANGUAGE");
-    process.setProcessEnvironment(environment);
-    process.start(PAKURO_TRANSFER, arguments);
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    CommandRun run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    run.errors = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 struct ReportCase {
     const char *title;
@@ -66,11 +41,11 @@ TEST_P(TransferReportLines, SayWhatBecameOfEveryFile)
 
     const QString log = tree.path("log.jsonl");
     tree.write("log.jsonl", "{\"kept\":\"from an earlier run\"}\n");
-    const CommandRun run = transfer(c.options + QStringList{"--verbose", "--log", log, tree.path("card"), tree.path("disk")});
+    const CommandResult run = transfer(c.options + QStringList{"--verbose", "--log", log, tree.path("card"), tree.path("disk")});
     ASSERT_EQ(run.exitCode, c.exitCode) << run.errors.toStdString();
 
-    ASSERT_FALSE(run.lines.isEmpty());
-    QStringList verbose = run.lines;
+    QStringList verbose = run.output.split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(verbose.isEmpty());
     const QString summary = verbose.takeLast();
     const QString disk = tree.path("disk") + "/";
     EXPECT_EQ(verbose.join('\n').replace(disk, "disk/").toStdString(), c.verbose.join('\n').toStdString());
@@ -116,7 +91,7 @@ TEST(TransferReportLines, AFailedTransferStillLogsWhatItDid)
     TempTree tree;
     tree.write("card/A.JPG", "a");
     const QString log = tree.path("log.jsonl");
-    const CommandRun run = transfer({"--log", log, tree.path("card"), tree.path("no-disk")});
+    const CommandResult run = transfer({"--log", log, tree.path("card"), tree.path("no-disk")});
     EXPECT_EQ(run.exitCode, 1);
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// Runs pakuro-transfer to its end under a locale (English by default).
+struct CommandResult {
+    int exitCode; // -1 when it did not end or was killed
+    QString output; // standard output
+    QString errors; // standard error
+};
+
+inline CommandResult transfer(const QStringList &arguments, const QString &locale = "C.UTF-8")
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", locale);
+    environment.remove("LANGUAGE");
+    process.setProcessEnvironment(environment);
+    process.start(PAKURO_TRANSFER, arguments);
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return {-1, {}, "did not end"};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
