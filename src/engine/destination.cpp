@@ -15,15 +15,22 @@ QString numberedFolder(const TransferSettings &settings, FileSystem &fs)
     auto nameFor = [&](int number) {
         return settings.newFolderName + QLatin1Char('(') + QString::number(number) + QLatin1Char(')');
     };
-    int number = 1;
-    while (!lookups.lookup(settings.destinationFolder + nameFor(number), LookupScope::FilesAndFolders).isEmpty()) {
+    for (int number = 1;; ++number) {
+        const QString folder = settings.destinationFolder + nameFor(number);
+        if (lookups.lookup(folder, LookupScope::FilesAndFolders).isEmpty()) {
+            try {
+                fs.makeFolder(folder);
+                return folder + separator();
+            } catch (const PlatformError &error) {
+                // Made by another transfer meanwhile, or a name the lookup
+                // does not see (a hidden one): the next number, then.
+                if (error.number() != err::FileExists)
+                    throw;
+            }
+        }
         if (number == std::numeric_limits<qint16>::max())
-            throw PlatformError(err::Overflow, settings.destinationFolder + nameFor(number));
-        ++number;
+            throw PlatformError(err::Overflow, folder);
     }
-    const QString folder = settings.destinationFolder + nameFor(number);
-    fs.makeFolder(folder);
-    return folder + separator();
 }
 
 QString fixedFolder(const TransferSettings &settings, FileSystem &fs)

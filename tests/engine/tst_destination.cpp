@@ -46,6 +46,8 @@ const DestinationCase kDestinationCases[] = {
     {"NumberedFileTakesTheName", 2, "trip", {}, {"trip(1)"}, "trip(2)/", {"trip(1)", "trip(2)"}},
     {"NumberedEmptyName", 1, "", {}, {}, "(1)/", {"(1)"}},
     {"NumberedJapanese", 1, "旅行", {"旅行(1)"}, {}, "旅行(2)/", {"旅行(1)", "旅行(2)"}},
+    // A hidden name the lookup does not count is still taken.
+    {"NumberedHiddenNameTaken", 1, ".trip", {".trip(1)"}, {}, ".trip(2)/", {".trip(1)", ".trip(2)"}},
     {"FixedCreated", 0, "Photos", {}, {}, "Photos/", {"Photos"}},
     {"FixedExistingInOtherCase", 0, "Photos", {"photos"}, {}, "photos/", {"photos"}},
     // Case folding, not lower-casing: a final sigma folds like any other.
