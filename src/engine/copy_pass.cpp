@@ -13,7 +13,9 @@
 namespace pakuro {
 namespace {
 
-constexpr int kMaxCounter = std::numeric_limits<qint16>::max();
+// The renaming counter goes on past 32767, so that every file of a large
+// card gets a number; only a number that an int cannot hold fails.
+constexpr int kMaxCounter = std::numeric_limits<int>::max();
 
 // Copies are named in batches: one flush makes a whole batch durable
 // before any of it gets a name. Large enough that flushing costs little
