@@ -115,6 +115,10 @@ public:
     virtual std::unique_ptr<StagedCopy> stageCopy(const QString &source, const QString &targetFolder,
                                                   Checksumming checksumming) = 0;
 
+    // How many copies may wait staged at once (each may hold an open
+    // descriptor until it is named).
+    virtual size_t copiesStagedAtOnce() const { return 2048; }
+
     // Makes every copy staged so far in folder durable, by the flush its
     // file system honours.
     virtual void flush(const QString &folder) = 0;

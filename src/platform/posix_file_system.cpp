@@ -8,6 +8,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <dirent.h>
@@ -236,6 +237,16 @@ std::unique_ptr<StagedCopy> PosixFileSystem::stageCopy(const QString &source, co
         || after.st_mtim.tv_nsec != opened.st_mtim.tv_nsec)
         copy->source.size = -1; // changed while it was read: never deleted
     return copy;
+}
+
+size_t PosixFileSystem::copiesStagedAtOnce() const
+{
+    // Half the descriptors the process may open (the limit raised as far
+    // as it goes), so that a low limit makes batches smaller, not failed.
+    struct rlimit files;
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY)
+        return FileSystem::copiesStagedAtOnce();
+    return std::clamp<size_t>(size_t(files.rlim_cur) / 2, 16, FileSystem::copiesStagedAtOnce());
 }
 
 void PosixFileSystem::flush(const QString &folder)

@@ -136,6 +136,7 @@ TEST_F(PassFixture, ACheckFailingWhileLaterFilesAreCopiedEndsThePass)
     addSources(names);
     settings.deleteAfterTransfer = 1;
     FaultyFileSystem faulty(realFs);
+    faulty.stagedAtOnce = 500;
     faulty.failCall(FaultyFileSystem::Op::Verify, 1, err::DeviceIO);
     EXPECT_EQ(runPassExpectingFailure(faulty), err::DeviceIO);
     EXPECT_LT(faulty.calls(FaultyFileSystem::Op::Stage), 4000) << "copying went on to the end";
