@@ -23,7 +23,7 @@ packages=(
   # manual pages made from --help, and the package's own check
   help2man lintian
   # benchmarks
-  bc time
+  bc time rsync
 )
 
 missing=()

@@ -13,14 +13,16 @@
 namespace pakuro {
 namespace {
 
-constexpr int kMaxCounter = std::numeric_limits<qint16>::max();
+// The renaming counter goes on past 32767, so that every file of a large
+// card gets a number; only a number that an int cannot hold fails.
+constexpr int kMaxCounter = std::numeric_limits<int>::max();
 
 // Copies are named in batches: one flush makes a whole batch durable
 // before any of it gets a name. Large enough that flushing costs little
-// per file; small enough that few copies wait for their names and that
-// the descriptors of unnamed copies stay few.
+// per file, small files included (a flush of the whole disk takes tens of
+// milliseconds); small enough that few bytes wait for their names and that
+// the descriptors of unnamed copies stay within the process's limit.
 constexpr qint64 kBatchBytes = qint64(64) << 20;
-constexpr size_t kBatchFiles = 512;
 
 QString nameOf(const QString &path)
 {
@@ -105,7 +107,7 @@ private:
         reserve(target);
         pendingBytes_ += copy->bytes;
         pending_.push_back({j, source, target, modeFor(), std::move(copy)});
-        if (pendingBytes_ >= kBatchBytes || pending_.size() >= kBatchFiles)
+        if (pendingBytes_ >= kBatchBytes || pending_.size() >= batchFiles_)
             commitBatch();
     }
 
@@ -319,6 +321,7 @@ private:
     QSet<QString> entryNamesHere_;
     std::vector<Staged> pending_;
     qint64 pendingBytes_ = 0;
+    size_t batchFiles_ = fs_.copiesStagedAtOnce();
     NamePattern pattern_ = parseNamePattern(settings_.namePattern);
     int counter_ = 1;
     Checksumming checksumming_ = settings_.deletesSources() ? Checksumming::Take : Checksumming::Skip;

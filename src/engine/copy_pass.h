@@ -39,7 +39,8 @@ using SourceList = std::vector<SourceEntry>;
 // Throws PlatformError at the first copy or deletion that fails, after
 // finishing what was already copied; entries handled before it stay
 // handled, the failed one leaves its source and any old target intact.
-// Numbering past 32767 fails with 6. Creates no folders.
+// Numbering goes on past 32767 (written in full); only a number past
+// 2147483647, which cannot be written, fails with 6. Creates no folders.
 void CopyStart(const QString &DestinationFile, const TransferSettings &settings,
                const SourceList &entries, ProgressSink &progress, FileSystem &fs, TransferReport &report);
 void CopyStart(const QString &DestinationFile, const TransferSettings &settings,

@@ -3,8 +3,10 @@
 namespace pakuro {
 namespace {
 
-// Copying may run this many batches ahead of the checking.
-constexpr size_t kBatchesAhead = 2;
+// Copying may run this many batches ahead of the checking: copies handed
+// over are already durable and named, so a longer queue costs only its
+// list of paths, and copying need not wait for a slow read-back.
+constexpr size_t kBatchesAhead = 4;
 
 } // namespace
 
@@ -32,8 +34,7 @@ void VerifiedDeletion::handOver(std::vector<Copy> batch)
     std::unique_lock lock(mutex_);
     if (failure_)
         throw *failure_;
-    // The batch being checked counts as one ahead.
-    changed_.wait(lock, [this] { return waiting_.size() + (state_ == State::Checking ? 1 : 0) < kBatchesAhead; });
+    changed_.wait(lock, [this] { return batchesAhead() < kBatchesAhead; });
     waiting_.push_back(std::move(batch));
     if (!checker_.joinable())
         checker_ = std::thread([this] { checkBatches(); });
@@ -44,7 +45,7 @@ void VerifiedDeletion::handOver(std::vector<Copy> batch)
 void VerifiedDeletion::waitUntilChecked()
 {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return waiting_.empty() && state_ != State::Checking; });
+    changed_.wait(lock, [this] { return batchesAhead() == 0; });
 }
 
 std::vector<VerifiedDeletion::Result> VerifiedDeletion::takeResults()

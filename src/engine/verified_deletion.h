@@ -18,9 +18,9 @@ namespace pakuro {
 // disk. It is handed batches of copies that are already named and flushed;
 // each copy is read back from the disk and checked against the checksum
 // taken while its source was read, and the source is deleted only if it
-// is still the file that was read. A batch is checked on a thread of its
-// own while the next one is being copied; copying waits when two batches
-// are ahead of the checking.
+// is still the file that was read. Batches are checked on a thread of their
+// own while the next ones are being copied; handOver() waits when the
+// checking is a few batches behind (kBatchesAhead in the source).
 //
 // A copy that does not check out, or a source that cannot be deleted,
 // keeps its source and ends the transfer; a source that changed after it
@@ -58,8 +58,19 @@ public:
     std::optional<PlatformError> failure();
 
 private:
+    // The checking thread's state; it and the queue below make the whole
+    // hand-off:
+    //   Idle     -> Checking  the checker took the oldest waiting batch
+    //   Checking -> Idle      it has checked that batch (results added)
+    //   any      -> Stopping  the destructor: batches still waiting are
+    //                         dropped, and keep their sources
+    // handOver() appends to waiting_ and waits while batchesAhead() is at
+    // the limit; waitUntilChecked() waits for no batch waiting and Idle.
     enum class State { Idle, Checking, Stopping };
 
+    // Batches handed over and not yet checked, the one being checked
+    // included. Called under mutex_.
+    size_t batchesAhead() const { return waiting_.size() + (state_ == State::Checking ? 1 : 0); }
     void checkBatches();
     void checkBatch(const std::vector<Copy> &batch);
     Result check(const Copy &copy);
@@ -72,8 +83,8 @@ private:
     State state_ = State::Idle;
     std::vector<std::vector<Copy>> waiting_; // batches handed over, not yet taken by the checker
     std::vector<Result> results_;
-    std::optional<PlatformError> failure_;
-    std::thread checker_;
+    std::optional<PlatformError> failure_; // the first failure; after it nothing more is deleted
+    std::thread checker_;                   // started by the first handOver()
 };
 
 } // namespace pakuro

@@ -80,11 +80,17 @@ public:
 // of a folder durable, name() gives each its final name, and flushFolder()
 // makes the names durable.
 //
-// Threads: an implementation may be called from two threads at once (the
-// transfer copies on one while it checks earlier copies on another), as
-// long as the two never work on the same StagedCopy. PosixFileSystem keeps
-// no state between calls but a cache of which file systems honour a flush,
-// which is guarded.
+// Threads: while a transfer deletes its sources, two threads call one
+// FileSystem at once. The copying thread makes every call but two; the
+// checking thread calls only verify() and deleteIfUnchanged(), on copies
+// that are already flushed and named and on their sources, which the
+// copying thread no longer touches. An implementation must allow exactly
+// that: any call of the copying thread alongside one of those two. It need
+// not allow two copying threads, nor two calls on one StagedCopy; a
+// StagedCopy is used only by the thread that staged it. PosixFileSystem
+// keeps between calls only what it learnt about the disks (which are
+// flushed per file, where the kernel refuses to copy, the last name given
+// per folder), behind one mutex that no system call is made under.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -108,6 +114,10 @@ public:
     // a failure leaves nothing behind.
     virtual std::unique_ptr<StagedCopy> stageCopy(const QString &source, const QString &targetFolder,
                                                   Checksumming checksumming) = 0;
+
+    // How many copies may wait staged at once (each may hold an open
+    // descriptor until it is named).
+    virtual size_t copiesStagedAtOnce() const { return 2048; }
 
     // Makes every copy staged so far in folder durable, by the flush its
     // file system honours.

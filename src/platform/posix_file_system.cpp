@@ -3,10 +3,12 @@
 #include "native_name.h"
 #include "platform_error.h"
 #include "posix_io.h"
+#include "posix_read_back.h"
 #include "posix_staged_copy.h"
 
 #include <QDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <dirent.h>
@@ -237,6 +239,16 @@ std::unique_ptr<StagedCopy> PosixFileSystem::stageCopy(const QString &source, co
     return copy;
 }
 
+size_t PosixFileSystem::copiesStagedAtOnce() const
+{
+    // Half the descriptors the process may open (the limit raised as far
+    // as it goes), so that a low limit makes batches smaller, not failed.
+    struct rlimit files;
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY)
+        return FileSystem::copiesStagedAtOnce();
+    return std::clamp<size_t>(size_t(files.rlim_cur) / 2, 16, FileSystem::copiesStagedAtOnce());
+}
+
 void PosixFileSystem::flush(const QString &folder)
 {
     Fd dir = openFolder(folder);
@@ -289,26 +301,13 @@ void PosixFileSystem::flushFolder(const QString &folder)
 
 void PosixFileSystem::verify(const QString &path, const Checksum &expected)
 {
-    Fd in(::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC));
-    if (!in.valid())
-        throwErrno(errno, path, Access::Read);
-    // The pages are clean after the flush; dropping them makes the read
-    // below come from the disk rather than from what we wrote into memory.
-    ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_DONTNEED);
-
-    Hasher hasher;
-    std::unique_ptr<char[]> buffer(new char[kCopyBufferSize]);
-    for (;;) {
-        const ssize_t got = readSome(in.get(), buffer.get(), kCopyBufferSize);
-        if (got < 0)
-            throwErrno(errno, path, Access::Read);
-        if (got == 0)
-            break;
-        hasher.add(buffer.get(), size_t(got));
-    }
-    if (expected.size >= kAdviceWorthwhile)
-        ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_DONTNEED);
-    if (!(hasher.result() == expected))
+    // The copy is read straight from the device where the file system
+    // allows it: one read per file, no advice, and nothing of what we
+    // wrote into memory can stand in for what reached the disk.
+    std::optional<Checksum> found = readUncached(path, expected.size);
+    if (!found)
+        found = readAfterDroppingCache(path, expected.size);
+    if (!(*found == expected))
         throw PlatformError(err::DeviceIO, path,
                             QStringLiteral("コピーしたファイルの内容が元のファイルと一致しません。元のファイルは削除していません。"));
 }
@@ -367,12 +366,15 @@ bool PosixFileSystem::flushesPerFile(int fd)
     struct stat info;
     if (::fstat(fd, &info) != 0)
         return true;
-    std::lock_guard lock(mutex_);
-    const auto known = perFileByDevice_.constFind(quint64(info.st_dev));
-    if (known != perFileByDevice_.constEnd())
-        return *known;
+    {
+        std::lock_guard lock(mutex_);
+        const auto known = perFileByDevice_.constFind(quint64(info.st_dev));
+        if (known != perFileByDevice_.constEnd())
+            return *known;
+    }
     struct statfs fileSystem;
     const bool perFile = ::fstatfs(fd, &fileSystem) != 0 || !syncfsReachesDevice(fileSystem.f_type);
+    std::lock_guard lock(mutex_);
     perFileByDevice_.insert(quint64(info.st_dev), perFile);
     return perFile;
 }

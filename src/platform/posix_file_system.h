@@ -24,6 +24,7 @@ public:
     std::optional<FileIdentity> identify(const QString &path) override;
     std::unique_ptr<StagedCopy> stageCopy(const QString &source, const QString &targetFolder,
                                           Checksumming checksumming) override;
+    size_t copiesStagedAtOnce() const override;
     void flush(const QString &folder) override;
     NameOutcome name(StagedCopy &copy, const QString &target, ReplaceMode mode) override;
     void flushFolder(const QString &folder) override;

@@ -72,7 +72,7 @@ TEST_F(PassFixture, RenamingSkipsUnselectedEntriesWithoutUsingANumber)
     EXPECT_EQ(tree.read("disk/002.jpg"), contentOf("C.JPG"));
 }
 
-TEST_F(PassFixture, RenamingPastTheLastNumberFailsWithOverflowAndWritesNothing)
+TEST_F(PassFixture, RenamingGoesOnPast32767)
 {
     // A folder already holding 1.jpg … 32767.jpg would take long to make;
     // the listing is what the search sees, so fake just that.
@@ -81,17 +81,19 @@ TEST_F(PassFixture, RenamingPastTheLastNumberFailsWithOverflowAndWritesNothing)
         std::vector<FolderEntry> readFolder(const QString &folder) override
         {
             std::vector<FolderEntry> entries = PosixFileSystem::readFolder(folder);
-            for (int n = 1; n <= 32767; ++n)
+            for (int n = 1; n <= 32766; ++n)
                 entries.push_back({QString::number(n) + ".jpg", EntryKind::File});
             return entries;
         }
     } crowded;
-    addSources({"A.JPG"});
+    addSources({"A.JPG", "B.JPG", "C.JPG"});
     settings.autoRename = 1;
     settings.namePattern = "#";
-    EXPECT_EQ(runPassExpectingFailure(crowded), err::Overflow);
-    EXPECT_TRUE(tree.entries("disk").isEmpty());
-    EXPECT_TRUE(tree.exists("card/A.JPG"));
+    settings.deleteAfterTransfer = 1;
+    runPass(crowded);
+    EXPECT_EQ(tree.entries("disk"), QStringList({"32767.jpg", "32768.jpg", "32769.jpg"}));
+    EXPECT_EQ(tree.read("disk/32769.jpg"), contentOf("C.JPG"));
+    EXPECT_TRUE(tree.entries("card").isEmpty());
 }
 
 struct ModeCase {

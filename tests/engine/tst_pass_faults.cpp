@@ -93,6 +93,34 @@ TEST_F(PassFaults, ANameTakenJustBeforeTheCopyIsNeverOverwritten)
     EXPECT_FALSE(tree.exists("card/A.JPG"));
 }
 
+TEST_F(PassFaults, AFailedTransferWithoutDeleteStillFlushesAndNamesWhatItCopied)
+{
+    settings.deleteAfterTransfer = 0;
+    // Every name is given only after a flush of the copies, and the folder
+    // is flushed after the last name.
+    int flushes = 0;
+    bool namedBeforeFlush = false;
+    bool namedSinceFolderFlush = false;
+    faulty.before = [&](Op op, const QString &) {
+        if (op == Op::Flush)
+            ++flushes;
+        if (op == Op::Name) {
+            namedBeforeFlush = namedBeforeFlush || flushes == 0;
+            namedSinceFolderFlush = true;
+        }
+        if (op == Op::FlushFolder)
+            namedSinceFolderFlush = false;
+    };
+    faulty.failCall(Op::Stage, 3, err::DiskFull);
+    EXPECT_EQ(runPassExpectingFailure(faulty), err::DiskFull);
+    EXPECT_EQ(tree.entries("disk"), QStringList({"a.jpg", "b.jpg"}));
+    EXPECT_EQ(faulty.calls(Op::Flush), 1);
+    EXPECT_FALSE(namedBeforeFlush) << "a copy was named before it was flushed";
+    EXPECT_FALSE(namedSinceFolderFlush) << "the names were not flushed before the failure was reported";
+    EXPECT_EQ(tree.entries("card"), QStringList({"A.JPG", "B.JPG", "C.JPG"}));
+    expectNothingLost();
+}
+
 } // namespace
 
 namespace {
@@ -101,13 +129,14 @@ TEST_F(PassFixture, ACheckFailingWhileLaterFilesAreCopiedEndsThePass)
 {
     // More files than three batches hold: the first batch is checked while
     // the next ones are copied, and its failure stops the copying at the
-    // latest once copying is two batches ahead.
+    // latest once copying is as far ahead as the checker allows.
     QStringList names;
     for (int i = 0; i < 4000; ++i)
         names << QStringLiteral("IMG%1.JPG").arg(i, 4, 10, QChar('0'));
     addSources(names);
     settings.deleteAfterTransfer = 1;
     FaultyFileSystem faulty(realFs);
+    faulty.stagedAtOnce = 500;
     faulty.failCall(FaultyFileSystem::Op::Verify, 1, err::DeviceIO);
     EXPECT_EQ(runPassExpectingFailure(faulty), err::DeviceIO);
     EXPECT_LT(faulty.calls(FaultyFileSystem::Op::Stage), 4000) << "copying went on to the end";

@@ -31,6 +31,9 @@ public:
     std::optional<FileIdentity> identify(const QString &path) override;
     std::unique_ptr<StagedCopy> stageCopy(const QString &source, const QString &targetFolder,
                                           Checksumming checksumming) override;
+    // The real one's, unless a test sets stagedAtOnce for smaller batches.
+    size_t copiesStagedAtOnce() const override { return stagedAtOnce ? stagedAtOnce : real_.copiesStagedAtOnce(); }
+    size_t stagedAtOnce = 0;
     void flush(const QString &folder) override;
     NameOutcome name(StagedCopy &copy, const QString &target, ReplaceMode mode) override;
     void flushFolder(const QString &folder) override;
