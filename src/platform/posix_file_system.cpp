@@ -182,14 +182,15 @@ std::unique_ptr<StagedCopy> PosixFileSystem::stageCopy(const QString &source, co
         ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
     auto copy = std::make_unique<PosixStagedCopy>(targetFolder);
+    struct stat target;
+    if (::fstat(copy->fd(), &target) != 0)
+        throwErrno(errno, targetFolder, Access::Write);
     CopyFailure failure;
     if (checksumming == Checksumming::Take) {
         Hasher hasher;
         failure = copyThroughBuffer(in.get(), copy->fd(), &hasher, &copy->bytes);
         copy->checksum = hasher.result();
     } else {
-        struct stat target;
-        ::fstat(copy->fd(), &target);
         if (kernelCopyWorks(quint64(opened.st_dev), quint64(target.st_dev))) {
             for (;;) {
                 const ssize_t done = ::copy_file_range(in.get(), nullptr, copy->fd(), nullptr, size_t(1) << 30, 0);
@@ -223,7 +224,7 @@ std::unique_ptr<StagedCopy> PosixFileSystem::stageCopy(const QString &source, co
     // other systems does.
     const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
     ::futimens(copy->fd(), times);
-    if (flushesPerFile(copy->fd()) && ::fdatasync(copy->fd()) != 0)
+    if (flushesPerFile(copy->fd(), quint64(target.st_dev)) && ::fdatasync(copy->fd()) != 0)
         throwErrno(errno, targetFolder, Access::Write);
     copy->finishWriting();
 
@@ -366,16 +367,21 @@ bool PosixFileSystem::flushesPerFile(int fd)
     struct stat info;
     if (::fstat(fd, &info) != 0)
         return true;
+    return flushesPerFile(fd, quint64(info.st_dev));
+}
+
+bool PosixFileSystem::flushesPerFile(int fd, quint64 device)
+{
     {
         std::lock_guard lock(mutex_);
-        const auto known = perFileByDevice_.constFind(quint64(info.st_dev));
+        const auto known = perFileByDevice_.constFind(device);
         if (known != perFileByDevice_.constEnd())
             return *known;
     }
     struct statfs fileSystem;
     const bool perFile = ::fstatfs(fd, &fileSystem) != 0 || !syncfsReachesDevice(fileSystem.f_type);
     std::lock_guard lock(mutex_);
-    perFileByDevice_.insert(quint64(info.st_dev), perFile);
+    perFileByDevice_.insert(device, perFile);
     return perFile;
 }
 

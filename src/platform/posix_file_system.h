@@ -39,6 +39,7 @@ public:
 
 private:
     bool flushesPerFile(int fd);
+    bool flushesPerFile(int fd, quint64 device); // device: the one fd is on
     bool kernelCopyWorks(quint64 sourceDevice, quint64 targetDevice);
     void noteKernelCopyRefused(quint64 sourceDevice, quint64 targetDevice);
 
