@@ -46,25 +46,19 @@ void TerminalProgress::setValue(float)
 }
 
 // Each entry moves the bar once: when its bytes are copied, or when it is
-// passed over without a copy.
-void TerminalProgress::countOnce(const QString &entryName)
-{
-    if (counted_.contains(entryName))
-        return;
-    counted_.insert(entryName);
-    doneBytes_ += sizes_.value(entryName);
-}
-
+// passed over without a copy (what becomes of a copy later moves nothing).
 void TerminalProgress::entryCopied(const QString &entryName, qint64 bytes)
 {
-    countOnce(entryName);
+    doneBytes_ += sizes_.value(entryName);
     copiedBytes_ += bytes;
     draw(false);
 }
 
 void TerminalProgress::entryDone(const EntryResult &result)
 {
-    countOnce(result.name);
+    if (madeCopy(result.outcome))
+        return;
+    doneBytes_ += sizes_.value(result.name);
     draw(false);
 }
 

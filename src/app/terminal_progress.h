@@ -27,6 +27,8 @@ public:
 
     // The size of every entry that will be reported, by entry name.
     void expectSizes(QHash<QString, qint64> sizes);
+    // Whether anything is drawn at all (a terminal); sizes are needed only then.
+    bool enabled() const { return enabled_; }
 
     void showBar() override;
     void setValue(float percent) override;
@@ -43,10 +45,7 @@ private:
     bool enabled_;
     std::function<int()> columns_;
     Clock clock_;
-    void countOnce(const QString &entryName);
-
     QHash<QString, qint64> sizes_;
-    QSet<QString> counted_;
     qint64 totalBytes_ = 0;
     qint64 doneBytes_ = 0;
     qint64 copiedBytes_ = 0;

@@ -137,7 +137,8 @@ int main(int argc, char **argv)
             printDryRun(settings, entries, fs, stdout);
             return kExitDone;
         }
-        progress.expectSizes(sizesOf(settings.sourceFolder, names));
+        if (progress.enabled())
+            progress.expectSizes(sizesOf(settings.sourceFolder, names));
         CommandLineSink sink(progress, command.verbose);
         const TransferReport report = runTransfer(settings, entries, sink, fs);
         progress.hideBar();

@@ -222,7 +222,6 @@ private:
         for (;;) {
             switch (fs_.name(*staged.copy, staged.target, staged.mode)) {
             case NameOutcome::Named:
-                lookups_.noteCreated(staged.target, EntryKind::File);
                 record(staged.entry, EntryOutcome::Copied, staged.target, staged.copy->bytes);
                 named->push_back({staged.entry, staged.source, staged.target, staged.copy->checksum,
                                   staged.copy->source});
@@ -283,8 +282,14 @@ private:
         progress_.entryDone(result);
     }
 
-    void reserve(const QString &path) { reserved_.insert(foldedName(nameOf(path))); }
-    bool isReserved(const QString &path) const { return reserved_.contains(foldedName(nameOf(path))); }
+    // A name this transfer has written, is about to write, or found taken:
+    // never written again by a later entry.
+    void reserve(const QString &path)
+    {
+        if (!lookups_.wasNoted(path))
+            lookups_.noteCreated(path, EntryKind::File);
+    }
+    bool isReserved(const QString &path) { return lookups_.wasNoted(path); }
 
     ReplaceMode modeFor() const
     {
@@ -314,9 +319,6 @@ private:
     TransferReport &report_;
     LookupCache lookups_;
     VerifiedDeletion deletion_;
-    // Folded names this transfer has written, is about to write, or found
-    // taken: never written again by a later entry.
-    QSet<QString> reserved_;
     // The entries' own names when the copies go into the source folder.
     QSet<QString> entryNamesHere_;
     std::vector<Staged> pending_;

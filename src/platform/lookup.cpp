@@ -98,7 +98,21 @@ void LookupCache::noteCreated(const QString &path, EntryKind kind)
     const SplitPath split = splitPath(path);
     Folder &folder = folderFor(split.folder);
     folder.entries.push_back({split.name, kind});
+    folder.noted.resize(folder.entries.size());
+    folder.noted.back() = true;
     folder.byFoldedName.insert(foldedName(split.name), qsizetype(folder.entries.size()) - 1);
+}
+
+bool LookupCache::wasNoted(const QString &path)
+{
+    const SplitPath split = splitPath(path);
+    Folder &folder = folderFor(split.folder);
+    const auto [first, last] = folder.byFoldedName.equal_range(foldedName(split.name));
+    for (auto it = first; it != last; ++it) {
+        if (size_t(it.value()) < folder.noted.size() && folder.noted[size_t(it.value())])
+            return true;
+    }
+    return false;
 }
 
 } // namespace pakuro

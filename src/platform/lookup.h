@@ -18,9 +18,10 @@ enum class LookupScope { FilesOnly, FilesAndFolders };
 QString lookup(FileSystem &fs, const QString &path, LookupScope scope);
 
 // The same lookups over folders read once and remembered, for a pass that
-// asks about thousands of names in the same folder. What the pass creates
-// itself it tells through noteCreated(); what others create meanwhile is
-// caught when a copy finds its target name taken.
+// asks about thousands of names in the same folder. What the pass creates,
+// or claims for a copy still to be named, it tells through noteCreated();
+// what others create meanwhile is caught when a copy finds its target name
+// taken.
 class LookupCache {
 public:
     explicit LookupCache(FileSystem &fs) : fs_(fs) {}
@@ -30,11 +31,15 @@ public:
     // of path as its name (case included; no wildcards).
     bool hasExactName(const QString &path, LookupScope scope);
     void noteCreated(const QString &path, EntryKind kind);
+    // Whether the pass noted a name that folds like path's, whatever it is
+    // (hidden names and folders included).
+    bool wasNoted(const QString &path);
 
 private:
     struct Folder {
         std::vector<FolderEntry> entries;
         QMultiHash<QString, qsizetype> byFoldedName;
+        std::vector<bool> noted; // per entry: told by noteCreated()
     };
     Folder &folderFor(const QString &folder);
 
