@@ -19,7 +19,6 @@ public:
 
     // With automatic playing on, a clip plays from the moment it is opened.
     void setAutoPlay(bool on) { autoPlay_ = on; }
-    bool autoPlay() const { return autoPlay_; }
 
     // Opens a clip in place of the current one. A file that is missing,
     // unreadable or not a clip this player plays leaves the area empty and

@@ -5,7 +5,6 @@
 #include "mouse_pointer.h"
 #include "name_match.h"
 #include "native_name.h"
-#include "posix_file_system.h"
 #include "program_folder.h"
 #include "prompts.h"
 #include "transfer_summary.h"
@@ -28,12 +27,6 @@ constexpr int kTimerMs = 10;
 
 Dialog *loadedDialog = nullptr;
 
-FileSystem &realFileSystem()
-{
-    static PosixFileSystem files;
-    return files;
-}
-
 QString failureText(const TransferReport &report)
 {
     const bool prepared = !report.destinationFolder.isEmpty();
@@ -48,11 +41,6 @@ QString failureText(const TransferReport &report)
 }
 
 } // namespace
-
-void Dialog::start(TransferHost &host)
-{
-    start(host, realFileSystem());
-}
 
 void Dialog::start(TransferHost &host, FileSystem &fs)
 {

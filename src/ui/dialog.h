@@ -29,9 +29,7 @@ class Dialog : public QDialog {
 public:
     // The start command: loads the progress window for one transfer with
     // the host's settings and the selection of its source list as they
-    // are now, run on fs (default: the real file services). Does nothing
-    // while a progress window is loaded.
-    static void start(TransferHost &host);
+    // are now, run on fs. Does nothing while a progress window is loaded.
     static void start(TransferHost &host, FileSystem &fs);
     // The loaded progress window, or null.
     static Dialog *loaded();

@@ -57,11 +57,6 @@ int FileListBox::currentRow() const
     return current.isValid() ? current.row() : -1;
 }
 
-void FileListBox::setCurrentRow(int index)
-{
-    selectionModel()->setCurrentIndex(model_->index(index), QItemSelectionModel::NoUpdate);
-}
-
 QString FileListBox::currentName() const
 {
     return name(currentRow());
@@ -70,12 +65,6 @@ QString FileListBox::currentName() const
 bool FileListBox::isSelected(int index) const
 {
     return selectionModel()->isSelected(model_->index(index));
-}
-
-void FileListBox::setSelected(int index, bool selected)
-{
-    selectionModel()->select(model_->index(index),
-                             selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
 std::vector<bool> FileListBox::selectedFlags() const

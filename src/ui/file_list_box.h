@@ -22,10 +22,10 @@ class FileListBox : public QListView {
 public:
     FileListBox(FileSystem &fs, QAbstractItemView::SelectionMode mode, QWidget *parent = nullptr);
 
-    // Points the list at folder and lists it (an empty text means the
-    // process's current folder). Throws PlatformError 76 when the folder is
-    // missing and 68 when its medium cannot be reached; the list then keeps
-    // its old folder and entries.
+    // Points the list at folder and lists it. Throws PlatformError 76 when
+    // the folder is missing (an empty text names no folder) and 68 when its
+    // medium cannot be reached; the list then keeps its old folder and
+    // entries.
     void setFolder(const QString &folder);
     const QString &folder() const { return folder_; }
 
@@ -37,11 +37,9 @@ public:
     int count() const;
     QString name(int index) const;
     int currentRow() const;
-    void setCurrentRow(int index);
     QString currentName() const; // empty when there is no current entry
 
     bool isSelected(int index) const;
-    void setSelected(int index, bool selected);
     // One flag per entry, in entry order.
     std::vector<bool> selectedFlags() const;
     void selectEveryEntry();

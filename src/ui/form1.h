@@ -106,8 +106,6 @@ public:
     // current entry's name (nothing when there is no current entry).
     QString entryPath(const FileListBox *list) const;
 
-    FileSystem &fileSystem() { return fs_; }
-
     // Where the preset slot files are: the program folder, taken once by
     // the startup load. Tests point it elsewhere.
     QString slotFolder;
