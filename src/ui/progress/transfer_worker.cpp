@@ -4,7 +4,6 @@
 
 #include <QThread>
 
-#include <cerrno>
 #include <new>
 
 #include <algorithm>
@@ -64,7 +63,7 @@ void TransferWorker::run()
     } catch (const std::bad_alloc &) {
         // Memory running out must not take the program down in the middle
         // of a transfer; it ends the transfer like a failure.
-        report_.failure = PlatformError(err::PathFileAccess, QString(), errnoDetail(ENOMEM, Access::Other));
+        report_.failure = PlatformError(err::OutOfMemory, QString());
     } catch (const std::exception &error) {
         report_.failure = PlatformError(err::PathFileAccess, QString(), QString::fromLocal8Bit(error.what()));
     }
