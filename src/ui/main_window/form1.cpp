@@ -5,7 +5,6 @@
 #include "indicator_fit_style.h"
 #include "pakuro_version.h"
 #include "picture_box.h"
-#include "posix_file_system.h"
 #include "program_icon.h"
 #include "state_check_box.h"
 #include "transfer_host.h"
@@ -89,16 +88,9 @@ private:
 
 } // namespace
 
-Form1::Form1(QWidget *parent) : Form1(nullptr, Startup::Load, parent) {}
-
-Form1::Form1(FileSystem &fs, QWidget *parent) : Form1(&fs, Startup::Load, parent) {}
-
-Form1::Form1(FileSystem &fs, Startup startup, QWidget *parent) : Form1(&fs, startup, parent) {}
-
-Form1::Form1(FileSystem *fs, Startup startup, QWidget *parent)
-    : QMainWindow(parent),
-      ownFileSystem_(fs ? nullptr : std::make_unique<PosixFileSystem>()),
-      fs_(fs ? *fs : *ownFileSystem_)
+Form1::Form1(Form1Setup setup, QWidget *parent)
+    : QMainWindow(parent), fs_(setup.fs), folders_(std::move(setup.folders)),
+      chooseFolder_(std::move(setup.chooseFolder))
 {
     setWindowTitle(QStringLiteral("%1 Ver%2.%3")
                        .arg(QLatin1String(kApplicationTitle))
@@ -130,8 +122,6 @@ Form1::Form1(FileSystem *fs, Startup startup, QWidget *parent)
     setFocusOrder();
     showInitialFolders();
     sizeToClientArea();
-    if (startup == Startup::Load)
-        startupLoad();
 }
 
 Form1::~Form1() = default;

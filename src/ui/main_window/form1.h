@@ -3,6 +3,7 @@
 #include "copy_pass.h"
 #include "file_system.h"
 #include "shell.h"
+#include "slot_files.h"
 #include "transfer_settings.h"
 
 #include <QMainWindow>
@@ -26,6 +27,17 @@ class TransferHost;
 class PictureBox;
 class StateCheckBox;
 
+// A folder browser: shows a dialog titled title over owner and gives the
+// chosen folder, or an empty text when the user cancels.
+using FolderChooser = std::function<QString(QWidget *owner, const QString &title)>;
+
+// What the main window works with, given by main; tests give their own.
+struct Form1Setup {
+    FileSystem &fs;        // lists folders and runs transfers; outlives the window
+    PresetFolders folders; // the slot files' folder and the folder both boxes fall back to
+    FolderChooser chooseFolder = browseForFolder;
+};
+
 // The main window. Its controls hold the transfer settings; its buttons,
 // option buttons, menu items and shortcuts start every flow of the
 // program. The area below the menu bar is 602 × 337 logical pixels and the
@@ -33,15 +45,13 @@ class StateCheckBox;
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
-    // Lists folders through the real file services.
-    explicit Form1(QWidget *parent = nullptr);
-    // Lists folders through fs, which must outlive the window.
-    explicit Form1(FileSystem &fs, QWidget *parent = nullptr);
-    // Whether creating the window runs the startup load from the preset
-    // of slot 1. Only tests of the window as built skip it.
-    enum class Startup { Load, Skip };
-    Form1(FileSystem &fs, Startup startup, QWidget *parent = nullptr);
+    // Builds the window with its controls cleared; nothing is read yet.
+    explicit Form1(Form1Setup setup, QWidget *parent = nullptr);
     ~Form1() override;
+
+    // The program's start: fills the controls from the preset of slot 1,
+    // or points both boxes at the fallback folder when there is none.
+    void startupLoad();
 
     // Source folder, destination folder, folder to create, name pattern.
     QPlainTextEdit *Text1;
@@ -106,20 +116,12 @@ public:
     // current entry's name (nothing when there is no current entry).
     QString entryPath(const FileListBox *list) const;
 
-    // Where the preset slot files are: the program folder, taken once by
-    // the startup load. Tests point it elsewhere.
-    QString slotFolder;
-
-    // The folder browser the two folder buttons use; tests script it.
-    std::function<QString(QWidget *, const QString &)> browse = browseForFolder;
-
     // Flows started from the window's controls and menus.
     void chooseSourceFolder();
     void chooseDestinationFolder();
     // Ends the program at once: nothing is asked or saved, and no window's
     // closing reaction runs.
     void exitProgram();
-    virtual void startupLoad();
     virtual void startTransfer();
     virtual void reloadPreset();
     virtual void savePreset();
@@ -131,8 +133,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    Form1(FileSystem *fs, Startup startup, QWidget *parent);
-
     void createFolderRow(QWidget *area);
     void createPreviewFrames(QWidget *area);
     void createFileLists(QWidget *area);
@@ -154,9 +154,10 @@ private:
     void openEntry(FileListBox *list);
     void chooseFolder(QPlainTextEdit *text, const std::function<void(const QString &)> &pointList);
 
-    std::unique_ptr<FileSystem> ownFileSystem_;
     std::unique_ptr<TransferHost> transferHost_;
     FileSystem &fs_;
+    const PresetFolders folders_;
+    const FolderChooser chooseFolder_;
     bool centred_ = false;
 };
 

@@ -105,7 +105,7 @@ void Form1::chooseDestinationFolder()
 
 void Form1::chooseFolder(QPlainTextEdit *text, const std::function<void(const QString &)> &pointList)
 {
-    const QString chosen = browse(this, QString::fromUtf16(kFolderBrowserTitle));
+    const QString chosen = chooseFolder_(this, QString::fromUtf16(kFolderBrowserTitle));
     // A cancelled browser keeps the text, and the list is still pointed
     // at it again.
     if (!chosen.isEmpty())

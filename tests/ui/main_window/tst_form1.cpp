@@ -104,7 +104,7 @@ void TestForm1::controls()
     QFETCH(QString, inside);
 
     PosixFileSystem fs;
-    Form1 form(fs, Form1::Startup::Skip); // the window as built, before the startup load
+    TestWindow form({.fs = &fs, .start = TestWindow::AsBuilt}); // the window as built, before the startup load
     const auto *control = form.findChild<QWidget *>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(control);
     QVERIFY(control->inherits(kind.toLatin1()));
@@ -123,7 +123,7 @@ void TestForm1::controls()
 
 void TestForm1::window()
 {
-    Form1 form;
+    TestWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.windowTitle(), QStringLiteral("Pakuro Ver2.1"));
@@ -144,7 +144,7 @@ void TestForm1::window()
 
 void TestForm1::controlsFitTheClientArea()
 {
-    Form1 form;
+    TestWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QRect area = form.centralWidget()->rect();
@@ -178,7 +178,7 @@ void TestForm1::menus()
     QFETCH(QKeySequence, shortcut);
     QFETCH(bool, onTheBar);
 
-    Form1 form;
+    TestWindow form;
     const QList<QAction *> bar = form.menuBar()->actions();
     QCOMPARE(bar.size(), 3);
     QCOMPARE(bar[0]->text(), QStringLiteral("ファイル"));
@@ -199,7 +199,7 @@ void TestForm1::menus()
 
 void TestForm1::focusOrder()
 {
-    Form1 form;
+    TestWindow form;
     showActive(form);
     const QStringList expected = {
         "Command5", "Command6", "Check6", "Text1",   "Text2",    "File1",    "File2",
@@ -227,7 +227,7 @@ void TestForm1::screenshot()
     TempTree disk;
     disk.write(QStringLiteral("IMG_0001.JPG"), encoded(twoColourPicture(64, 48), "JPG"));
 
-    Form1 form;
+    TestWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     typeFolders(form, card.path(), disk.path());

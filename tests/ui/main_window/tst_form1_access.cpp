@@ -4,6 +4,7 @@
 
 #include "accessible_tree.h"
 #include "form1.h"
+#include "tst_form1_support.h"
 #include "picture_box.h"
 #include "posix_file_system.h"
 #include "state_check_box.h"
@@ -29,7 +30,7 @@ private slots:
 void TestForm1Access::everyControlHasAJapaneseName()
 {
     PosixFileSystem fs;
-    Form1 form(fs, Form1::Startup::Skip);
+    TestWindow form({.fs = &fs, .start = TestWindow::AsBuilt});
     form.setCheckState(form.Check4, 1); // the pattern box shows too
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -40,7 +41,7 @@ void TestForm1Access::everyControlHasAJapaneseName()
 void TestForm1Access::labelsAreTheirBoxesBuddies()
 {
     PosixFileSystem fs;
-    Form1 form(fs, Form1::Startup::Skip);
+    TestWindow form({.fs = &fs, .start = TestWindow::AsBuilt});
     QCOMPARE(form.Label3->buddy(), form.Text3);
     QCOMPARE(form.Label8->buddy(), form.Text4);
     // The captions stay plain text: no letter of theirs became an access key.
@@ -55,7 +56,7 @@ void TestForm1Access::labelsAreTheirBoxesBuddies()
 void TestForm1Access::indicatorsFitTheirControls()
 {
     PosixFileSystem fs;
-    Form1 form(fs, Form1::Startup::Skip);
+    TestWindow form({.fs = &fs, .start = TestWindow::AsBuilt});
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QList<QAbstractButton *> buttons;
@@ -109,7 +110,7 @@ void TestForm1Access::placeholdersReadOnAnyPalette()
     palette.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
 
     PosixFileSystem fs;
-    Form1 form(fs, Form1::Startup::Skip);
+    TestWindow form({.fs = &fs, .start = TestWindow::AsBuilt});
     form.setPalette(palette);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -66,7 +66,7 @@ void TestForm1Flows::transferFromTheWindow()
     tree.write("card/DSC0003.JPG", "three");
     tree.makeFolder("disk/trip(1)");
     RecordingPrompts prompts;
-    Form1 form;
+    TestWindow form;
     showActive(form);
     typeFolders(form, tree.path("card"), tree.path("disk"));
     form.Text3->setText("trip");
@@ -98,7 +98,7 @@ void TestForm1Flows::transferWithNothingSelected()
     tree.write("card/A.JPG", "a");
     tree.makeFolder("disk");
     RecordingPrompts prompts;
-    Form1 form;
+    TestWindow form;
     showActive(form);
     typeFolders(form, tree.path("card"), tree.path("disk"));
     form.setCheckState(form.Check2, 1);
@@ -132,7 +132,7 @@ void TestForm1Flows::failedTransferSaysWhatFailed()
     if (!destinationMissing)
         faulty.failCall(FaultyFileSystem::Op::Stage, 2, err::DiskFull);
     RecordingPrompts prompts;
-    Form1 form(faulty);
+    TestWindow form({.fs = &faulty});
     showActive(form);
     typeFolders(form, tree.path("card"), tree.path("disk"));
     if (destinationMissing)
@@ -156,9 +156,8 @@ void TestForm1Flows::slotSelectionReloadAndSave()
     tree.write("card/A.JPG", "a");
     tree.makeFolder("disk");
     RecordingPrompts prompts;
-    Form1 form;
+    TestWindow form({.slotFolder = tree.path()});
     showActive(form);
-    form.slotFolder = tree.path();
     TransferSettings stored;
     stored.sourceFolder = tree.folder("card");
     stored.destinationFolder = tree.folder("disk");
@@ -188,15 +187,16 @@ void TestForm1Flows::ctrlCInAFolderBoxSavesThePreset()
 {
     TempTree tree;
     RecordingPrompts prompts;
-    Form1 form;
-    showActive(form);
-    form.slotFolder = tree.path();
-    form.Text1->setPlainText(tree.path());
-    form.Text1->setFocus();
-    QTest::keyClick(form.Text1, Qt::Key_C, Qt::ControlModifier);
-    QVERIFY2(tree.exists("vemli1.ini"), "Ctrl+C in a text box saves, as the window's shortcut");
+    {
+        TestWindow form({.slotFolder = tree.path()});
+        showActive(form);
+        form.Text1->setPlainText(tree.path());
+        form.Text1->setFocus();
+        QTest::keyClick(form.Text1, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY2(tree.exists("vemli1.ini"), "Ctrl+C in a text box saves, as the window's shortcut");
+    }
 
-    form.slotFolder = tree.path("missing-folder");
+    TestWindow form({.slotFolder = tree.path("missing-folder"), .start = TestWindow::AsBuilt});
     QTest::mouseClick(form.Command4, Qt::LeftButton);
     QCOMPARE(prompts.warned.size(), 1);
     QVERIFY(prompts.warned[0].contains("vemli1.ini"));
@@ -204,7 +204,7 @@ void TestForm1Flows::ctrlCInAFolderBoxSavesThePreset()
 
 void TestForm1Flows::versionAndHelpMenus()
 {
-    Form1 form;
+    TestWindow form;
     showActive(form);
     form.menuVer->trigger();
     std::unique_ptr<frmAbout> about(visibleTopLevel<frmAbout>());

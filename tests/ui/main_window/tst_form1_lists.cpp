@@ -91,7 +91,7 @@ void TestForm1Lists::listsShowPlainVisibleFilesSorted()
     QVERIFY(QFile::link(tree.path(QStringLiteral("c.jpg")), tree.path(QStringLiteral("link.jpg"))));
     QVERIFY(QFile::link(tree.path(QStringLiteral("gone")), tree.path(QStringLiteral("dangling.jpg"))));
 
-    Form1 form;
+    TestWindow form;
     form.pointSourceList(tree.path());
     form.pointDestinationList(tree.path());
     const QStringList expected = {"A.JPG", "b.txt", "c.jpg", "DSC_0002.jpg", "link.jpg", "写真 1.JPG"};
@@ -117,7 +117,7 @@ void TestForm1Lists::listsStartAtTheCurrentFolder()
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(tree.path()));
     PosixFileSystem fs;
-    Form1 form(fs, Form1::Startup::Skip); // the window as built, before the startup load
+    TestWindow form({.fs = &fs, .start = TestWindow::AsBuilt}); // the window as built, before the startup load
     QDir::setCurrent(before);
     QCOMPARE(namesOf(form.File1), QStringList({"here.jpg"}));
     QCOMPARE(namesOf(form.File2), QStringList({"here.jpg"}));
@@ -129,7 +129,7 @@ void TestForm1Lists::selectionByClicks()
     TempTree tree;
     for (const char *name : {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg"})
         tree.write(QString::fromLatin1(name), "x");
-    Form1 form;
+    TestWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.pointSourceList(tree.path());
@@ -174,7 +174,7 @@ void TestForm1Lists::aListPointedAtAFolderStartsAtTheTop()
         first.write(QStringLiteral("DSC%1.JPG").arg(i, 5, 10, QLatin1Char('0')), "x");
         second.write(QStringLiteral("IMG%1.JPG").arg(i, 5, 10, QLatin1Char('0')), "x");
     }
-    Form1 form;
+    TestWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     FileListBox *list = listOf(form, source);
@@ -199,7 +199,7 @@ void TestForm1Lists::cutNamesShowWholeOnHover()
                                  .arg(QStringLiteral("とても長い名前").repeated(3));
     tree.write(longName, "x");
     tree.write(QStringLiteral("0.JPG"), "x");
-    Form1 form;
+    TestWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.pointSourceList(tree.path());
@@ -241,7 +241,7 @@ void TestForm1Lists::failedPointingKeepsTheList()
     tree.write(QStringLiteral("other/c.jpg"), "x");
     PosixFileSystem real;
     FaultyFileSystem fs(real);
-    Form1 form(fs);
+    TestWindow form({.fs = &fs});
     form.pointSourceList(tree.path());
     form.pointDestinationList(tree.path());
     clickEntry(form.File1, 1);
@@ -308,10 +308,9 @@ void TestForm1Lists::choosingAFolder()
     };
 
     RecordingPrompts prompts;
-    Form1 form;
     ScriptedBrowser browser;
     browser.answer = full(browserAnswer);
-    form.browse = browser.function();
+    TestWindow form({.chooseFolder = browser.function()});
     form.pointSourceList(tree.path(QStringLiteral("disk")));
     form.pointDestinationList(tree.path(QStringLiteral("disk")));
     folderText(form, source)->setPlainText(full(textBefore));
@@ -356,7 +355,7 @@ void TestForm1Lists::openingAnEntry()
     tree.write(QStringLiteral("0first.jpg"), "x");
     tree.write(name, "x");
     OpenedFiles desktop;
-    Form1 form;
+    TestWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     folderText(form, source)->setPlainText(finalSeparator ? tree.folder() : tree.path());

@@ -139,7 +139,7 @@ void TestForm1Preview::pressShowsTheEntry()
     TempTree typed;
     typed.write(QStringLiteral("a.jpg"), encoded(twoColourPicture(64, 48), "JPG"));
 
-    Form1 form;
+    TestWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     source ? form.pointSourceList(listed.path()) : form.pointDestinationList(listed.path());
@@ -168,7 +168,7 @@ void TestForm1Preview::unreadableFileKeepsTheOldPicture()
     tree.write(QStringLiteral("2.jpg"), encoded(twoColourPicture(64, 48), "JPG").left(20));
     tree.write(QStringLiteral("3.txt"), "text");
 
-    Form1 form;
+    TestWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.Text1->setPlainText(tree.path());
@@ -194,7 +194,7 @@ void TestForm1Preview::switchingPreviewOffClearsBothFrames()
 {
     TempTree tree;
     tree.write(QStringLiteral("1.jpg"), encoded(twoColourPicture(64, 48), "JPG"));
-    Form1 form;
+    TestWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     typeFolders(form, tree.path(), tree.path());

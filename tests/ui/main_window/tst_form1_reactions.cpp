@@ -22,7 +22,7 @@ using namespace pakuro;
 namespace {
 
 // Counts the flows the window starts instead of running them.
-class RoutedForm : public Form1 {
+class RoutedForm : public TestWindow {
 public:
     QStringList calls;
     void startTransfer() override { calls << QStringLiteral("startTransfer"); }
@@ -168,7 +168,7 @@ void TestForm1Reactions::patternBoxFollowsCheck4()
     QFETCH(CheckState, state);
     QFETCH(bool, patternShown);
 
-    Form1 form;
+    TestWindow form;
     for (CheckState before : {CheckState(0), CheckState(1), CheckState(2)}) {
         form.setCheckState(form.Check4, before);
         form.setCheckState(form.Check4, state);
@@ -179,7 +179,7 @@ void TestForm1Reactions::patternBoxFollowsCheck4()
 
 void TestForm1Reactions::clicksGiveOnlyClearAndChecked()
 {
-    Form1 form;
+    TestWindow form;
     showActive(form);
     form.setCheckState(form.Check4, 2);
     QCOMPARE(form.Check4->checkState(), Qt::PartiallyChecked); // drawn grayed
@@ -196,7 +196,7 @@ void TestForm1Reactions::clicksGiveOnlyClearAndChecked()
 
 void TestForm1Reactions::invalidCheckStateIsRefused()
 {
-    Form1 form;
+    TestWindow form;
     form.setCheckState(form.Check4, 1);
     for (CheckState wrong : {CheckState(3), CheckState(-1)}) {
         try {
@@ -212,7 +212,7 @@ void TestForm1Reactions::invalidCheckStateIsRefused()
 
 void TestForm1Reactions::settingsReadEveryControl()
 {
-    Form1 form;
+    TestWindow form;
     form.Text1->setPlainText(QStringLiteral("/カード/DCIM"));
     form.Text2->setPlainText(QStringLiteral("/home/写真/"));
     form.Text3->setText(QStringLiteral("旅行"));
@@ -266,7 +266,7 @@ void TestForm1Reactions::exitEndsAtOnce()
 
 void TestForm1Reactions::closingTheLastWindowEndsTheProgram()
 {
-    Form1 form;
+    TestWindow form;
     showActive(form);
     QCOMPARE(runEventLoopAfter([&] { form.close(); }), 0);
     QVERIFY(!form.isVisible());

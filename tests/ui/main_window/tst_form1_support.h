@@ -4,6 +4,7 @@
 
 #include "file_list_box.h"
 #include "form1.h"
+#include "posix_file_system.h"
 #include "prompts.h"
 
 #include <QBuffer>
@@ -11,7 +12,48 @@
 #include <QList>
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
+
+// What a test's main window works with unless the test says otherwise:
+// the real file services and a slot folder of its own, fresh and empty,
+// which is also the folder the boxes fall back to (as beside a portable
+// copy). Nothing lying beside the test binary counts.
+struct TestWindowFolders {
+    QTemporaryDir slotFiles;
+    pakuro::PosixFileSystem realFiles;
+};
+
+enum class TestWindowStart { Started, AsBuilt };
+
+struct TestWindowOptions {
+    pakuro::FileSystem *fs = nullptr; // the real file services when null
+    QString slotFolder;               // a fresh temporary folder when empty
+    pakuro::FolderChooser chooseFolder = pakuro::browseForFolder;
+    TestWindowStart start = TestWindowStart::Started;
+};
+
+// A main window for one test, built as main builds it. Started (the
+// default), it then runs the program's start from slot 1 of its slot
+// folder; AsBuilt leaves the controls as the window builds them.
+class TestWindow : private TestWindowFolders, public pakuro::Form1 {
+public:
+    static constexpr TestWindowStart AsBuilt = TestWindowStart::AsBuilt;
+
+    explicit TestWindow(const TestWindowOptions &options = {})
+        : Form1(setupFor(static_cast<TestWindowFolders &>(*this), options))
+    {
+        if (options.start == TestWindowStart::Started)
+            startupLoad();
+    }
+
+private:
+    static pakuro::Form1Setup setupFor(TestWindowFolders &own, const TestWindowOptions &options)
+    {
+        const QString folder = options.slotFolder.isEmpty() ? own.slotFiles.path() : options.slotFolder;
+        return {options.fs ? *options.fs : own.realFiles, {folder, folder}, options.chooseFolder};
+    }
+};
 
 // Records the message boxes instead of showing them.
 class RecordingPrompts : public pakuro::Prompts {

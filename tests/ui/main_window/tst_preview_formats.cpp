@@ -291,7 +291,7 @@ void TestPreviewFormats::formatsShowTurnedAndStretched()
 
     TempTree tree;
     tree.write(name, content);
-    Form1 form;
+    TestWindow form;
     previewFrom(form, tree.path());
     clickEntry(form.File1, 0);
 
@@ -344,7 +344,7 @@ void TestPreviewFormats::brokenFileKeepsTheOldPicture()
     tree.write(QStringLiteral("1.png"), encoded(twoColourPicture(64, 48), "PNG"));
     // A name that says nothing: the content alone decides.
     tree.write(QStringLiteral("2.jpg"), content);
-    Form1 form;
+    TestWindow form;
     previewFrom(form, tree.path());
     clickEntry(form.File1, 0);
     const qint64 shown = form.Image1->pixmap().cacheKey();

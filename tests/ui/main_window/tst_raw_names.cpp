@@ -81,7 +81,7 @@ void TestRawNames::listPreviewOpenAndMove()
     const QByteArray picture = encoded(twoColourPicture(64, 48), "JPG");
     QVERIFY(writeRaw(nativePathOf(tree, QStringLiteral("card")), picture));
 
-    Form1 form;
+    TestWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     typeFolders(form, tree.path(QStringLiteral("card")), tree.path(QStringLiteral("disk")));

@@ -1,4 +1,4 @@
-#include "form1_transfer.h"
+#include "form1_transfer_host.h"
 
 #include "form1.h"
 
@@ -6,33 +6,33 @@
 
 namespace pakuro {
 
-QWidget *Form1Transfer::ownerWindow()
+QWidget *Form1TransferHost::ownerWindow()
 {
     return &window_;
 }
 
-TransferSettings Form1Transfer::transferSettings()
+TransferSettings Form1TransferHost::transferSettings()
 {
     return window_.settings();
 }
 
-SourceList Form1Transfer::sourceEntries()
+SourceList Form1TransferHost::sourceEntries()
 {
     return window_.sourceEntries();
 }
 
-void Form1Transfer::setFolderTexts(const QString &sourceFolder, const QString &destinationFolder)
+void Form1TransferHost::setFolderTexts(const QString &sourceFolder, const QString &destinationFolder)
 {
     window_.Text1->setPlainText(sourceFolder);
     window_.Text2->setPlainText(destinationFolder);
 }
 
-void Form1Transfer::showSourceFolder()
+void Form1TransferHost::showSourceFolder()
 {
     window_.pointSourceList(window_.Text1->toPlainText());
 }
 
-void Form1Transfer::showDestinationFolder()
+void Form1TransferHost::showDestinationFolder()
 {
     window_.pointDestinationList(window_.Text2->toPlainText());
 }

@@ -1,4 +1,4 @@
-#include "form1_presets.h"
+#include "form1_preset_window.h"
 
 #include "file_list_box.h"
 #include "form1.h"
@@ -28,7 +28,7 @@ FileListBox *listOf(const Form1 &window, PresetWindow::FileList list)
 
 } // namespace
 
-QString Form1Presets::text(int box) const
+QString Form1PresetWindow::text(int box) const
 {
     switch (box) {
     case 1: return window_.Text1->toPlainText();
@@ -38,7 +38,7 @@ QString Form1Presets::text(int box) const
     }
 }
 
-void Form1Presets::setText(int box, const QString &text)
+void Form1PresetWindow::setText(int box, const QString &text)
 {
     switch (box) {
     case 1: window_.Text1->setPlainText(text); break;
@@ -48,49 +48,49 @@ void Form1Presets::setText(int box, const QString &text)
     }
 }
 
-CheckState Form1Presets::check(int box) const
+CheckState Form1PresetWindow::check(int box) const
 {
     return checkStateOf(checkBox(window_, box));
 }
 
-void Form1Presets::setCheck(int box, CheckState state)
+void Form1PresetWindow::setCheck(int box, CheckState state)
 {
     window_.setCheckState(checkBox(window_, box), state);
 }
 
-void Form1Presets::setListFolder(FileList list, const QString &folder)
+void Form1PresetWindow::setListFolder(FileList list, const QString &folder)
 {
     listOf(window_, list)->setFolder(folder);
 }
 
-void Form1Presets::refreshList(FileList list)
+void Form1PresetWindow::refreshList(FileList list)
 {
     listOf(window_, list)->refresh();
 }
 
-void Form1Presets::selectEveryEntry()
+void Form1PresetWindow::selectEveryEntry()
 {
     window_.File1->selectEveryEntry();
 }
 
-int Form1Presets::selectedSlot() const
+int Form1PresetWindow::selectedSlot() const
 {
     if (window_.Option2->isChecked())
         return 2;
     return window_.Option3->isChecked() ? 3 : 1;
 }
 
-void Form1Presets::beep()
+void Form1PresetWindow::beep()
 {
     QApplication::beep();
 }
 
-void Form1Presets::setMousePointer(Pointer pointer)
+void Form1PresetWindow::setMousePointer(Pointer pointer)
 {
     pakuro::setMousePointer(pointer == Pointer::Hourglass ? MousePointer::Hourglass : MousePointer::Default);
 }
 
-bool Form1Presets::retryOrCancel(const QString &text)
+bool Form1PresetWindow::retryOrCancel(const QString &text)
 {
     return prompts().retryOrCancel(&window_, text);
 }

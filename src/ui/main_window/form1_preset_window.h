@@ -7,9 +7,9 @@ namespace pakuro {
 class Form1;
 
 // The main window as the preset flows see it.
-class Form1Presets : public PresetWindow {
+class Form1PresetWindow : public PresetWindow {
 public:
-    explicit Form1Presets(Form1 &window) : window_(window) {}
+    explicit Form1PresetWindow(Form1 &window) : window_(window) {}
 
     QString text(int box) const override;
     void setText(int box, const QString &text) override;

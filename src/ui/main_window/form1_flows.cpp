@@ -3,13 +3,12 @@
 #include "form1.h"
 
 #include "dialog.h"
-#include "form1_presets.h"
-#include "form1_transfer.h"
+#include "form1_preset_window.h"
+#include "form1_transfer_host.h"
 #include "frm_about.h"
 #include "help_viewer.h"
 #include "platform_error.h"
 #include "preset_flows.h"
-#include "program_folder.h"
 #include "slot_files.h"
 #include "prompts.h"
 
@@ -17,32 +16,29 @@ namespace pakuro {
 
 void Form1::startupLoad()
 {
-    const QString program = programFolder();
-    const PresetFolders folders = presetFoldersFor(program, installationOf(program));
-    slotFolder = folders.presets;
-    Form1Presets presets(*this);
-    pakuro::startupLoad(presets, slotFolder, folders.fallback);
+    Form1PresetWindow presets(*this);
+    pakuro::startupLoad(presets, folders_.presets, folders_.fallback);
 }
 
 void Form1::startTransfer()
 {
     if (!transferHost_)
-        transferHost_ = std::make_unique<Form1Transfer>(*this);
+        transferHost_ = std::make_unique<Form1TransferHost>(*this);
     Dialog::start(*transferHost_, fs_);
 }
 
 void Form1::reloadPreset()
 {
-    Form1Presets presets(*this);
-    reloadSlot(presets, slotFolder);
+    Form1PresetWindow presets(*this);
+    reloadSlot(presets, folders_.presets);
 }
 
 void Form1::savePreset()
 {
-    Form1Presets presets(*this);
+    Form1PresetWindow presets(*this);
     try {
-        prepareSlotFolder(slotFolder);
-        saveSlot(presets, slotFolder);
+        prepareSlotFolder(folders_.presets);
+        saveSlot(presets, folders_.presets);
     } catch (const PlatformError &failure) {
         prompts().warn(this, QStringLiteral("設定を保存できませんでした。\n") + failure.message(), {});
     }
@@ -51,8 +47,8 @@ void Form1::savePreset()
 void Form1::selectSlot(int slot)
 {
     Q_UNUSED(slot); // the flow reads the selected option button itself
-    Form1Presets presets(*this);
-    pakuro::selectSlot(presets, slotFolder);
+    Form1PresetWindow presets(*this);
+    pakuro::selectSlot(presets, folders_.presets);
 }
 
 void Form1::showAbout()

@@ -7,9 +7,9 @@ namespace pakuro {
 class Form1;
 
 // The main window as the progress window sees it.
-class Form1Transfer : public TransferHost {
+class Form1TransferHost : public TransferHost {
 public:
-    explicit Form1Transfer(Form1 &window) : window_(window) {}
+    explicit Form1TransferHost(Form1 &window) : window_(window) {}
 
     QWidget *ownerWindow() override;
     TransferSettings transferSettings() override;
