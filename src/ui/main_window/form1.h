@@ -97,6 +97,11 @@ public:
 
     // The settings as the controls show them now.
     TransferSettings settings() const;
+    // The controls of the settings by the numbers kSettingFields gives
+    // them: Text1..Text4 (box 1..4) and Check1..Check6 (box 1..6).
+    QString boxText(int box) const;
+    void setBoxText(int box, const QString &text);
+    StateCheckBox *checkBox(int box) const;
     // Sets a check box to 0, 1 or 2 (grayed). The box's click reaction runs
     // when, and only when, the state changes. Throws PlatformError 380 for
     // any other state, leaving the box as it was.

@@ -7,19 +7,10 @@
 #include "state_check_box.h"
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 
 namespace pakuro {
 namespace {
-
-QCheckBox *checkBox(const Form1 &window, int box)
-{
-    QCheckBox *const boxes[] = {window.Check1, window.Check2, window.Check3,
-                                window.Check4, window.Check5, window.Check6};
-    return boxes[box - 1];
-}
 
 FileListBox *listOf(const Form1 &window, PresetWindow::FileList list)
 {
@@ -30,32 +21,22 @@ FileListBox *listOf(const Form1 &window, PresetWindow::FileList list)
 
 QString Form1PresetWindow::text(int box) const
 {
-    switch (box) {
-    case 1: return window_.Text1->toPlainText();
-    case 2: return window_.Text2->toPlainText();
-    case 3: return window_.Text3->text();
-    default: return window_.Text4->text();
-    }
+    return window_.boxText(box);
 }
 
 void Form1PresetWindow::setText(int box, const QString &text)
 {
-    switch (box) {
-    case 1: window_.Text1->setPlainText(text); break;
-    case 2: window_.Text2->setPlainText(text); break;
-    case 3: window_.Text3->setText(text); break;
-    default: window_.Text4->setText(text); break;
-    }
+    window_.setBoxText(box, text);
 }
 
 CheckState Form1PresetWindow::check(int box) const
 {
-    return checkStateOf(checkBox(window_, box));
+    return checkStateOf(window_.checkBox(box));
 }
 
 void Form1PresetWindow::setCheck(int box, CheckState state)
 {
-    window_.setCheckState(checkBox(window_, box), state);
+    window_.setCheckState(window_.checkBox(box), state);
 }
 
 void Form1PresetWindow::setListFolder(FileList list, const QString &folder)

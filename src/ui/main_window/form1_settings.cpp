@@ -1,6 +1,7 @@
 // Form1's settings controls: reading them and the reactions of the boxes.
 #include "form1.h"
 
+#include "setting_fields.h"
 #include "state_check_box.h"
 
 #include <QCoreApplication>
@@ -12,17 +13,39 @@ namespace pakuro {
 TransferSettings Form1::settings() const
 {
     TransferSettings settings;
-    settings.sourceFolder = Text1->toPlainText();
-    settings.destinationFolder = Text2->toPlainText();
-    settings.newFolderName = Text3->text();
-    settings.namePattern = Text4->text();
-    settings.deleteAfterTransfer = checkStateOf(Check1);
-    settings.autoCreateFolder = checkStateOf(Check2);
-    settings.overwriteFiles = checkStateOf(Check3);
-    settings.autoRename = checkStateOf(Check4);
-    settings.upperCaseNames = checkStateOf(Check5);
-    settings.preview = checkStateOf(Check6);
+    for (const SettingField &field : kSettingFields) {
+        if (field.kind == FieldKind::Text)
+            settings.*field.text = boxText(field.control);
+        else
+            settings.*field.flag = checkStateOf(checkBox(field.control));
+    }
     return settings;
+}
+
+QString Form1::boxText(int box) const
+{
+    switch (box) {
+    case 1: return Text1->toPlainText();
+    case 2: return Text2->toPlainText();
+    case 3: return Text3->text();
+    default: return Text4->text();
+    }
+}
+
+void Form1::setBoxText(int box, const QString &text)
+{
+    switch (box) {
+    case 1: Text1->setPlainText(text); break;
+    case 2: Text2->setPlainText(text); break;
+    case 3: Text3->setText(text); break;
+    default: Text4->setText(text); break;
+    }
+}
+
+StateCheckBox *Form1::checkBox(int box) const
+{
+    StateCheckBox *const boxes[] = {Check1, Check2, Check3, Check4, Check5, Check6};
+    return boxes[box - 1];
 }
 
 void Form1::setCheckState(QCheckBox *box, CheckState state)
