@@ -1,5 +1,6 @@
 #include "accessible_tree.h"
 #include "frm_about.h"
+#include "top_level_windows.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,12 +17,7 @@ namespace {
 
 QList<frmAbout *> openAboutBoxes()
 {
-    QList<frmAbout *> boxes;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *box = qobject_cast<frmAbout *>(window))
-            boxes.append(box);
-    }
-    return boxes;
+    return topLevelWindowsOf<frmAbout>();
 }
 
 frmAbout *theAboutBox()

@@ -2,6 +2,7 @@
 #include "help_book.h"
 #include "help_viewer.h"
 #include "temp_tree.h"
+#include "top_level_windows.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -31,12 +32,7 @@ const QByteArray kSmallHelp = R"(<html><head><title>テストのヘルプ</title
 
 QList<HelpViewer *> openViewers()
 {
-    QList<HelpViewer *> viewers;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *viewer = qobject_cast<HelpViewer *>(window))
-            viewers.append(viewer);
-    }
-    return viewers;
+    return topLevelWindowsOf<HelpViewer>();
 }
 
 // The pieces of a viewer as a user sees them.

@@ -12,6 +12,7 @@
 #include "slot_files.h"
 #include "state_check_box.h"
 #include "temp_tree.h"
+#include "top_level_windows.h"
 #include "tst_form1_support.h"
 
 #include <QApplication>
@@ -43,17 +44,6 @@ void startAndWait(Form1 &form, RecordingPrompts &prompts)
     QTest::mouseClick(form.Command1, Qt::LeftButton);
     QTRY_VERIFY(!prompts.informed.isEmpty() || !prompts.warned.isEmpty());
     QVERIFY(Dialog::loaded() == nullptr);
-}
-
-// The visible top-level window of type Window, or null.
-template <typename Window>
-Window *visibleTopLevel()
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *found = qobject_cast<Window *>(window); found && found->isVisible())
-            return found;
-    }
-    return nullptr;
 }
 
 } // namespace

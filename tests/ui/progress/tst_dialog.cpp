@@ -7,6 +7,7 @@
 #include "faulty_file_system.h"
 #include "posix_file_system.h"
 #include "temp_tree.h"
+#include "top_level_windows.h"
 #include "tst_dialog_host.h"
 
 #include <QDirIterator>
@@ -59,10 +60,7 @@ QStringList filesBelow(const QString &folder)
 
 int dialogWindows()
 {
-    int count = 0;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        count += qobject_cast<Dialog *>(window) != nullptr;
-    return count;
+    return int(topLevelWindowsOf<Dialog>().size());
 }
 
 // Can hold every copy at the door until released, so that a test can act

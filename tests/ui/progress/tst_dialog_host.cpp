@@ -3,6 +3,7 @@
 #include "animation.h"
 #include "dialog.h"
 #include "folder_listing.h"
+#include "top_level_windows.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -101,11 +102,9 @@ void ScriptedPrompts::note(const QString &kind, const QString &text)
 {
     bool visible = false;
     bool playing = false;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<Dialog *>(window)) {
-            visible = visible || dialog->isVisible();
-            playing = playing || dialog->Animation1->isPlaying();
-        }
+    for (Dialog *dialog : topLevelWindowsOf<Dialog>()) {
+        visible = visible || dialog->isVisible();
+        playing = playing || dialog->Animation1->isPlaying();
     }
     shown.push_back({kind, text, Dialog::loaded() != nullptr, visible, playing, mousePointer()});
 }
