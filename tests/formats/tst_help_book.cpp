@@ -39,7 +39,7 @@ QStringList indexLines(const HelpBook &book)
 
 } // namespace
 
-class tst_help_book : public QObject {
+class TestHelpBook : public QObject {
     Q_OBJECT
 private slots:
     void sectionsNestAndKeepTheirText();
@@ -52,7 +52,7 @@ private slots:
     void indexOrder();
 };
 
-void tst_help_book::sectionsNestAndKeepTheirText()
+void TestHelpBook::sectionsNestAndKeepTheirText()
 {
     const HelpBook book = parseHelpBook(page(R"(
 <p>ignored outside sections</p>
@@ -96,7 +96,7 @@ void tst_help_book::sectionsNestAndKeepTheirText()
     QVERIFY(!book.section(QStringLiteral("none")));
 }
 
-void tst_help_book::malformed_data()
+void TestHelpBook::malformed_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("fault"); // the detail after "N 行目: "; empty for the XML reader's own
@@ -135,7 +135,7 @@ void tst_help_book::malformed_data()
         << tooLarge;
 }
 
-void tst_help_book::malformed()
+void TestHelpBook::malformed()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, fault);
@@ -153,7 +153,7 @@ void tst_help_book::malformed()
     }
 }
 
-void tst_help_book::missingFile()
+void TestHelpBook::missingFile()
 {
     TempTree tree;
     try {
@@ -165,7 +165,7 @@ void tst_help_book::missingFile()
     }
 }
 
-void tst_help_book::declaredEntities()
+void TestHelpBook::declaredEntities()
 {
     // Entities a help file declares itself are used as ever.
     const HelpBook book = parseHelpBook("<?xml version=\"1.0\"?><!DOCTYPE html [<!ENTITY app \"Pakuro\">]>"
@@ -176,7 +176,7 @@ void tst_help_book::declaredEntities()
     QVERIFY(book.sections.front().html().contains(QStringLiteral("<p>Pakuro は写真を移します。</p>")));
 }
 
-void tst_help_book::tooLargeFile()
+void TestHelpBook::tooLargeFile()
 {
     TempTree tree;
     tree.write(QStringLiteral("Pakuro.hlp"), page(QByteArray(kMaxHelpFileBytes, ' ')));
@@ -189,7 +189,7 @@ void tst_help_book::tooLargeFile()
     }
 }
 
-void tst_help_book::deepSectionsHoldTheirTextOnce()
+void TestHelpBook::deepSectionsHoldTheirTextOnce()
 {
     // Sections as deep as they may nest, the innermost holding a megabyte:
     // each page holds it, but the book holds it once.
@@ -217,7 +217,7 @@ void tst_help_book::deepSectionsHoldTheirTextOnce()
     QVERIFY2(*after - *before < 4 * text.size(), qPrintable(QString("the book holds %1 bytes").arg(*after - *before)));
 }
 
-void tst_help_book::indexOrder()
+void TestHelpBook::indexOrder()
 {
     const HelpBook book = parseHelpBook(
         page("<section id=\"s1\" data-keywords=\"りんご,banana,共有\"><h1>1</h1></section>"
@@ -229,5 +229,5 @@ void tst_help_book::indexOrder()
                                             "りんご>s1", "共有>s1", "共有>s2"}));
 }
 
-QTEST_MAIN(tst_help_book)
+QTEST_MAIN(TestHelpBook)
 #include "tst_help_book.moc"

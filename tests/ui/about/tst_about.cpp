@@ -30,7 +30,7 @@ const QString kGothic = QStringLiteral("ＭＳ Ｐゴシック");
 
 } // namespace
 
-class tst_about : public QObject {
+class TestAbout : public QObject {
     Q_OBJECT
 private slots:
     void cleanup();
@@ -45,13 +45,13 @@ private slots:
     void keepsTheProgramRunningAfterTheMainWindow();
 };
 
-void tst_about::cleanup()
+void TestAbout::cleanup()
 {
     for (frmAbout *box : openAboutBoxes())
         delete box;
 }
 
-void tst_about::controls_data()
+void TestAbout::controls_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
@@ -80,7 +80,7 @@ void tst_about::controls_data()
     QTest::newRow("cmdOK") << "cmdOK" << "OK" << QRect(256, 160, 87, 23) << 0.0 << false << none;
 }
 
-void tst_about::controls()
+void TestAbout::controls()
 {
     QFETCH(QString, name);
     QFETCH(QString, text);
@@ -112,7 +112,7 @@ void tst_about::controls()
         QCOMPARE(control->palette().color(QPalette::WindowText), colour);
 }
 
-void tst_about::window()
+void TestAbout::window()
 {
     showAboutBox();
     frmAbout *box = theAboutBox();
@@ -134,7 +134,7 @@ void tst_about::window()
              "centred on the screen");
 }
 
-void tst_about::everyControlIsNamed()
+void TestAbout::everyControlIsNamed()
 {
     showAboutBox();
     frmAbout *box = theAboutBox();
@@ -145,7 +145,7 @@ void tst_about::everyControlIsNamed()
     QVERIFY(isJapanese(QAccessible::queryAccessibleInterface(box->findChild<QLabel *>(QStringLiteral("picIcon")))->text(QAccessible::Name)));
 }
 
-void tst_about::textsReadOnADarkTheme()
+void TestAbout::textsReadOnADarkTheme()
 {
     struct PaletteBack {
         QPalette before = QApplication::palette();
@@ -169,7 +169,7 @@ void tst_about::textsReadOnADarkTheme()
              QColor(0x6c, 0xb4, 0xff));
 }
 
-void tst_about::closing_data()
+void TestAbout::closing_data()
 {
     QTest::addColumn<int>("key"); // 0: the frame's close button
     QTest::newRow("Enter") << int(Qt::Key_Enter);
@@ -178,7 +178,7 @@ void tst_about::closing_data()
     QTest::newRow("close button") << 0;
 }
 
-void tst_about::closing()
+void TestAbout::closing()
 {
     QFETCH(int, key);
     showAboutBox();
@@ -197,7 +197,7 @@ void tst_about::closing()
     QTRY_VERIFY(box.isNull()); // unloaded, not just hidden
 }
 
-void tst_about::oneInstanceOnly()
+void TestAbout::oneInstanceOnly()
 {
     showAboutBox();
     QPointer<frmAbout> first = theAboutBox();
@@ -221,7 +221,7 @@ void tst_about::oneInstanceOnly()
 // closes: closing a stand-in main window must leave the about box (and the
 // loop) running until the box is closed too. Last in this class, as it
 // ends the loop.
-void tst_about::keepsTheProgramRunningAfterTheMainWindow()
+void TestAbout::keepsTheProgramRunningAfterTheMainWindow()
 {
     QWidget mainWindow;
     mainWindow.show();
@@ -249,5 +249,5 @@ void tst_about::keepsTheProgramRunningAfterTheMainWindow()
     QTRY_VERIFY(box.isNull());
 }
 
-QTEST_MAIN(tst_about)
+QTEST_MAIN(TestAbout)
 #include "tst_about.moc"

@@ -81,7 +81,7 @@ double contrast(const QColor &a, const QColor &b)
 
 } // namespace
 
-class tst_help : public QObject {
+class TestHelp : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -106,24 +106,24 @@ private:
     std::unique_ptr<TempTree> tree_;
 };
 
-void tst_help::init()
+void TestHelp::init()
 {
     tree_ = std::make_unique<TempTree>();
 }
 
-void tst_help::cleanup()
+void TestHelp::cleanup()
 {
     for (HelpViewer *viewer : openViewers())
         delete viewer;
 }
 
-HelpViewer *tst_help::openSmallHelp()
+HelpViewer *TestHelp::openSmallHelp()
 {
     tree_->write(QStringLiteral("Pakuro.hlp"), kSmallHelp);
     return showHelpFile(tree_->path(QStringLiteral("Pakuro.hlp")));
 }
 
-void tst_help::contentsLeadToSections()
+void TestHelp::contentsLeadToSections()
 {
     HelpViewer *viewer = openSmallHelp();
     ViewerParts parts(viewer);
@@ -143,7 +143,7 @@ void tst_help::contentsLeadToSections()
     QVERIFY(parts.text->toPlainText().contains(QStringLiteral("子の本文。")));
 }
 
-void tst_help::indexLeadsToSections_data()
+void TestHelp::indexLeadsToSections_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("line");
@@ -154,7 +154,7 @@ void tst_help::indexLeadsToSections_data()
     QTest::newRow("shared keyword, first section") << "共通" << "共通（はじめに）" << "はじめに";
 }
 
-void tst_help::indexLeadsToSections()
+void TestHelp::indexLeadsToSections()
 {
     QFETCH(QString, typed);
     QFETCH(QString, line);
@@ -169,7 +169,7 @@ void tst_help::indexLeadsToSections()
     QCOMPARE(parts.contents->currentItem()->text(0), page);
 }
 
-void tst_help::linksLeadToSections()
+void TestHelp::linksLeadToSections()
 {
     ViewerParts parts(openSmallHelp());
     emit parts.text->anchorClicked(QUrl(QStringLiteral("#child")));
@@ -180,7 +180,7 @@ void tst_help::linksLeadToSections()
     QCOMPARE(parts.pageTitle(), QStringLiteral("子の節"));
 }
 
-void tst_help::headingsReadOnAnyPalette_data()
+void TestHelp::headingsReadOnAnyPalette_data()
 {
     QTest::addColumn<QColor>("page");
     QTest::addColumn<QColor>("text");
@@ -195,7 +195,7 @@ void tst_help::headingsReadOnAnyPalette_data()
         << QColor(0x20, 0x20, 0x20) << QColor(0xb0, 0xb0, 0xb0) << QColor(0x10, 0x10, 0x10) << false;
 }
 
-void tst_help::headingsReadOnAnyPalette()
+void TestHelp::headingsReadOnAnyPalette()
 {
     QFETCH(QColor, page);
     QFETCH(QColor, text);
@@ -216,14 +216,14 @@ void tst_help::headingsReadOnAnyPalette()
     QCOMPARE(heading != text, setApart);
 }
 
-void tst_help::everyControlIsNamed()
+void TestHelp::everyControlIsNamed()
 {
     HelpViewer *viewer = openSmallHelp();
     const QStringList wrong = controlsNamedWrongly(viewer, isJapanese);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
 }
 
-void tst_help::unreadableHelp_data()
+void TestHelp::unreadableHelp_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("headline");
@@ -233,7 +233,7 @@ void tst_help::unreadableHelp_data()
     QTest::newRow("not XHTML") << "html" << "ヘルプ ファイルを読み込めません。" << "(エラー 75)";
 }
 
-void tst_help::unreadableHelp()
+void TestHelp::unreadableHelp()
 {
     QFETCH(QString, setup);
     QFETCH(QString, headline);
@@ -256,7 +256,7 @@ void tst_help::unreadableHelp()
     QCOMPARE(parts.index->count(), 0);
 }
 
-void tst_help::oneViewerReadsTheFileAgain()
+void TestHelp::oneViewerReadsTheFileAgain()
 {
     const QString path = tree_->path(QStringLiteral("Pakuro.hlp"));
     QPointer<HelpViewer> viewer = showHelpFile(path);
@@ -276,7 +276,7 @@ void tst_help::oneViewerReadsTheFileAgain()
     QCOMPARE(openViewers().size(), 1);
 }
 
-void tst_help::shippedHelpOpensFromTheProgramFolder()
+void TestHelp::shippedHelpOpensFromTheProgramFolder()
 {
     showProgramHelp();
     QCOMPARE(openViewers().size(), 1);
@@ -286,7 +286,7 @@ void tst_help::shippedHelpOpensFromTheProgramFolder()
     QCOMPARE(openViewers().first()->windowTitle(), QStringLiteral("Pakuro ヘルプ"));
 }
 
-void tst_help::shippedHelpCoversTheProgram_data()
+void TestHelp::shippedHelpCoversTheProgram_data()
 {
     // What the help must explain, each found through the keyword index.
     QTest::addColumn<QString>("keyword");
@@ -299,7 +299,7 @@ void tst_help::shippedHelpCoversTheProgram_data()
         QTest::newRow(keyword) << QString::fromUtf8(keyword);
 }
 
-void tst_help::shippedHelpCoversTheProgram()
+void TestHelp::shippedHelpCoversTheProgram()
 {
     QFETCH(QString, keyword);
     showProgramHelp();
@@ -310,7 +310,7 @@ void tst_help::shippedHelpCoversTheProgram()
     QVERIFY(parts.contentsTitles().contains(parts.pageTitle()));
 }
 
-void tst_help::shippedHelpLinksAndKeywordsLeadSomewhere()
+void TestHelp::shippedHelpLinksAndKeywordsLeadSomewhere()
 {
     const HelpBook book = readHelpBook(helpFilePath());
     static const QRegularExpression link(QStringLiteral("href=\"#([^\"]*)\""));
@@ -329,5 +329,5 @@ void tst_help::shippedHelpLinksAndKeywordsLeadSomewhere()
     }
 }
 
-QTEST_MAIN(tst_help)
+QTEST_MAIN(TestHelp)
 #include "tst_help.moc"
