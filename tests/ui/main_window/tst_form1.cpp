@@ -104,7 +104,7 @@ void TestForm1::controls()
     QFETCH(QString, inside);
 
     PosixFileSystem fs;
-    TestWindow form({.fs = &fs, .start = TestWindow::AsBuilt}); // the window as built, before the startup load
+    TestWindow form(TestWindowOptions().files(fs).asBuilt()); // the window as built, before the startup load
     const auto *control = form.findChild<QWidget *>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(control);
     QVERIFY(control->inherits(kind.toLatin1()));

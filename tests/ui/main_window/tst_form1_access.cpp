@@ -30,7 +30,7 @@ private slots:
 void TestForm1Access::everyControlHasAJapaneseName()
 {
     PosixFileSystem fs;
-    TestWindow form({.fs = &fs, .start = TestWindow::AsBuilt});
+    TestWindow form(TestWindowOptions().files(fs).asBuilt());
     form.setCheckState(form.Check4, 1); // the pattern box shows too
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -41,7 +41,7 @@ void TestForm1Access::everyControlHasAJapaneseName()
 void TestForm1Access::labelsAreTheirBoxesBuddies()
 {
     PosixFileSystem fs;
-    TestWindow form({.fs = &fs, .start = TestWindow::AsBuilt});
+    TestWindow form(TestWindowOptions().files(fs).asBuilt());
     QCOMPARE(form.Label3->buddy(), form.Text3);
     QCOMPARE(form.Label8->buddy(), form.Text4);
     // The captions stay plain text: no letter of theirs became an access key.
@@ -56,7 +56,7 @@ void TestForm1Access::labelsAreTheirBoxesBuddies()
 void TestForm1Access::indicatorsFitTheirControls()
 {
     PosixFileSystem fs;
-    TestWindow form({.fs = &fs, .start = TestWindow::AsBuilt});
+    TestWindow form(TestWindowOptions().files(fs).asBuilt());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QList<QAbstractButton *> buttons;
@@ -110,7 +110,7 @@ void TestForm1Access::placeholdersReadOnAnyPalette()
     palette.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
 
     PosixFileSystem fs;
-    TestWindow form({.fs = &fs, .start = TestWindow::AsBuilt});
+    TestWindow form(TestWindowOptions().files(fs).asBuilt());
     form.setPalette(palette);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

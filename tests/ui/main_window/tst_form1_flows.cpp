@@ -122,7 +122,7 @@ void TestForm1Flows::failedTransferSaysWhatFailed()
     if (!destinationMissing)
         faulty.failCall(FaultyFileSystem::Op::Stage, 2, err::DiskFull);
     RecordingPrompts prompts;
-    TestWindow form({.fs = &faulty});
+    TestWindow form(TestWindowOptions().files(faulty));
     showActive(form);
     typeFolders(form, tree.path("card"), tree.path("disk"));
     if (destinationMissing)
@@ -146,7 +146,7 @@ void TestForm1Flows::slotSelectionReloadAndSave()
     tree.write("card/A.JPG", "a");
     tree.makeFolder("disk");
     RecordingPrompts prompts;
-    TestWindow form({.slotFolder = tree.path()});
+    TestWindow form(TestWindowOptions().slotFolderAt(tree.path()));
     showActive(form);
     TransferSettings stored;
     stored.sourceFolder = tree.folder("card");
@@ -178,7 +178,7 @@ void TestForm1Flows::ctrlCInAFolderBoxSavesThePreset()
     TempTree tree;
     RecordingPrompts prompts;
     {
-        TestWindow form({.slotFolder = tree.path()});
+        TestWindow form(TestWindowOptions().slotFolderAt(tree.path()));
         showActive(form);
         form.Text1->setPlainText(tree.path());
         form.Text1->setFocus();
@@ -186,7 +186,7 @@ void TestForm1Flows::ctrlCInAFolderBoxSavesThePreset()
         QVERIFY2(tree.exists("vemli1.ini"), "Ctrl+C in a text box saves, as the window's shortcut");
     }
 
-    TestWindow form({.slotFolder = tree.path("missing-folder"), .start = TestWindow::AsBuilt});
+    TestWindow form(TestWindowOptions().slotFolderAt(tree.path("missing-folder")).asBuilt());
     QTest::mouseClick(form.Command4, Qt::LeftButton);
     QCOMPARE(prompts.warned.size(), 1);
     QVERIFY(prompts.warned[0].contains("vemli1.ini"));

@@ -117,7 +117,7 @@ void TestForm1Lists::listsStartAtTheCurrentFolder()
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(tree.path()));
     PosixFileSystem fs;
-    TestWindow form({.fs = &fs, .start = TestWindow::AsBuilt}); // the window as built, before the startup load
+    TestWindow form(TestWindowOptions().files(fs).asBuilt()); // the window as built, before the startup load
     QDir::setCurrent(before);
     QCOMPARE(namesOf(form.File1), QStringList({"here.jpg"}));
     QCOMPARE(namesOf(form.File2), QStringList({"here.jpg"}));
@@ -241,7 +241,7 @@ void TestForm1Lists::failedPointingKeepsTheList()
     tree.write(QStringLiteral("other/c.jpg"), "x");
     PosixFileSystem real;
     FaultyFileSystem fs(real);
-    TestWindow form({.fs = &fs});
+    TestWindow form(TestWindowOptions().files(fs));
     form.pointSourceList(tree.path());
     form.pointDestinationList(tree.path());
     clickEntry(form.File1, 1);
@@ -310,7 +310,7 @@ void TestForm1Lists::choosingAFolder()
     RecordingPrompts prompts;
     ScriptedBrowser browser;
     browser.answer = full(browserAnswer);
-    TestWindow form({.chooseFolder = browser.function()});
+    TestWindow form(TestWindowOptions().choosingWith(browser.function()));
     form.pointSourceList(tree.path(QStringLiteral("disk")));
     form.pointDestinationList(tree.path(QStringLiteral("disk")));
     folderText(form, source)->setPlainText(full(textBefore));

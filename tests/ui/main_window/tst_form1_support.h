@@ -26,11 +26,34 @@ struct TestWindowFolders {
 
 enum class TestWindowStart { Started, AsBuilt };
 
+// What a test changes of its window's setup, one call each:
+// TestWindowOptions().files(faulty).asBuilt().
 struct TestWindowOptions {
     pakuro::FileSystem *fs = nullptr; // the real file services when null
     QString slotFolder;               // a fresh temporary folder when empty
     pakuro::FolderChooser chooseFolder = pakuro::browseForFolder;
     TestWindowStart start = TestWindowStart::Started;
+
+    TestWindowOptions &files(pakuro::FileSystem &files)
+    {
+        fs = &files;
+        return *this;
+    }
+    TestWindowOptions &slotFolderAt(const QString &folder)
+    {
+        slotFolder = folder;
+        return *this;
+    }
+    TestWindowOptions &choosingWith(pakuro::FolderChooser chooser)
+    {
+        chooseFolder = std::move(chooser);
+        return *this;
+    }
+    TestWindowOptions &asBuilt()
+    {
+        start = TestWindowStart::AsBuilt;
+        return *this;
+    }
 };
 
 // A main window for one test, built as main builds it. Started (the
@@ -38,8 +61,6 @@ struct TestWindowOptions {
 // folder; AsBuilt leaves the controls as the window builds them.
 class TestWindow : private TestWindowFolders, public pakuro::Form1 {
 public:
-    static constexpr TestWindowStart AsBuilt = TestWindowStart::AsBuilt;
-
     explicit TestWindow(const TestWindowOptions &options = {})
         : Form1(setupFor(static_cast<TestWindowFolders &>(*this), options))
     {
