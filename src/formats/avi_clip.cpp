@@ -199,8 +199,8 @@ std::optional<VideoFormat> readVideoFormat(QByteArrayView header)
 bool isFrameOf(int stream, const Chunk &chunk)
 {
     const char id[4] = {char(chunk.id), char(chunk.id >> 8), char(chunk.id >> 16), char(chunk.id >> 24)};
-    return !chunk.cut && id[0] == char('0' + stream / 10 % 10) && id[1] == char('0' + stream % 10) &&
-           id[2] == 'd' && (id[3] == 'b' || id[3] == 'c');
+    return !chunk.cut && id[0] == char('0' + stream / 10 % 10) && id[1] == char('0' + stream % 10) && id[2] == 'd' &&
+           (id[3] == 'b' || id[3] == 'c');
 }
 
 enum class Walk { Done, TooDeep };

@@ -111,13 +111,9 @@ bool decodeFrame(FrameCoding coding, QByteArrayView data, bool topDown, QImage &
     if (data.isEmpty())
         return true;
     switch (coding) {
-    case FrameCoding::Raw8:
-        return decodeRaw(data, topDown, 8, canvas);
-    case FrameCoding::Raw24:
-        return decodeRaw(data, topDown, 24, canvas);
-    case FrameCoding::Rle8:
-        Rle8Painter(data, canvas).run();
-        return true;
+    case FrameCoding::Raw8: return decodeRaw(data, topDown, 8, canvas);
+    case FrameCoding::Raw24: return decodeRaw(data, topDown, 24, canvas);
+    case FrameCoding::Rle8: Rle8Painter(data, canvas).run(); return true;
     }
     return false;
 }

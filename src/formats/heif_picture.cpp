@@ -18,8 +18,7 @@ struct HeifDeleter {
     void operator()(heif_image_handle *handle) const { heif_image_handle_release(handle); }
     void operator()(heif_image *image) const { heif_image_release(image); }
 };
-template <typename T>
-using HeifPtr = std::unique_ptr<T, HeifDeleter>;
+template<typename T> using HeifPtr = std::unique_ptr<T, HeifDeleter>;
 
 QIODevice &deviceOf(void *userdata)
 {

@@ -224,8 +224,8 @@ void HelpParser::checkEntities()
     for (const QXmlStreamEntityDeclaration &entity : reader_.entityDeclarations()) {
         // One holding references may grow to the reader's own limit.
         const QStringView value = entity.value();
-        longest = std::max<qint64>(longest, value.contains(QLatin1Char('&')) ? reader_.entityExpansionLimit()
-                                                                             : value.size());
+        longest =
+            std::max<qint64>(longest, value.contains(QLatin1Char('&')) ? reader_.entityExpansionLimit() : value.size());
     }
     // The shortest reference, "&a;", takes three bytes.
     if (longest > 0 && contentBytes_ / 3 * longest * qint64(sizeof(QChar)) > kMaxHelpBookBytes)
@@ -250,8 +250,7 @@ void HelpParser::checkMemory(qint64 comingBytes) const
 
 void HelpParser::fail(const QString &fault) const
 {
-    throw PlatformError(err::PathFileAccess, path_,
-                        QStringLiteral("%1 行目: %2").arg(reader_.lineNumber()).arg(fault));
+    throw PlatformError(err::PathFileAccess, path_, QStringLiteral("%1 行目: %2").arg(reader_.lineNumber()).arg(fault));
 }
 
 } // namespace
@@ -283,7 +282,8 @@ HelpBook readHelpBook(const QString &path)
         throw PlatformError(err::FileNotFound, path);
     if (!file.open(QIODevice::ReadOnly))
         throw PlatformError(err::PathFileAccess, path, file.errorString());
-    const QString tooLarge = QStringLiteral("ファイルが大きすぎます (%1 MiB まで)。").arg(kMaxHelpFileBytes / (1024 * 1024));
+    const QString tooLarge =
+        QStringLiteral("ファイルが大きすぎます (%1 MiB まで)。").arg(kMaxHelpFileBytes / (1024 * 1024));
     if (file.size() > kMaxHelpFileBytes)
         throw PlatformError(err::PathFileAccess, path, tooLarge);
     // Read to one byte past the limit: a file still growing is caught too.

@@ -25,10 +25,7 @@ struct HelpSection {
     QStringList keywords; // its entries in the keyword index
 
     // Its content as HTML, nested sections included.
-    QStringView html() const
-    {
-        return bookHtml ? QStringView(*bookHtml).sliced(htmlStart, htmlLength) : QStringView();
-    }
+    QStringView html() const { return bookHtml ? QStringView(*bookHtml).sliced(htmlStart, htmlLength) : QStringView(); }
 
     // The HTML of every section of a book is one string, which they share:
     // an outer section's page holds the pages of those inside it, and a
@@ -39,8 +36,8 @@ struct HelpSection {
 };
 
 struct HelpBook {
-    QString title; // the document's <title>, may be empty
-    std::vector<HelpSection> sections; // in document order
+    QString title;                       // the document's <title>, may be empty
+    std::vector<HelpSection> sections;   // in document order
     QHash<QString, size_t> sectionIndex; // the place in sections of each id
 
     // The section with that id, or nullptr.

@@ -117,7 +117,7 @@ qint64 spsPixels(QByteArrayView nal)
         sps.bits(2 * (8 - subLayers));
     for (int i = 0; i < subLayers; ++i)
         sps.bits((profilePresent[i] ? 88 : 0) + (levelPresent[i] ? 8 : 0));
-    sps.expGolomb(); // its own id
+    sps.expGolomb();          // its own id
     if (sps.expGolomb() == 3) // chroma format 4:4:4
         sps.bits(1);
     const qint64 width = sps.expGolomb();

@@ -4,7 +4,6 @@
 #include <QtEndian>
 
 #include <algorithm>
-
 #include <array>
 
 namespace pakuro {
@@ -45,9 +44,16 @@ bool isCameraRaw(QByteArrayView head)
 {
     // TIFF (CR2, NEF, ARW, DNG, PEF, SRW, ...), Olympus, Panasonic and Leica,
     // Fujifilm, Minolta, Sigma, Phase One; Canon's older CRW and newer CR3.
-    static constexpr std::array<QByteArrayView, 10> signatures = {
-        QByteArrayView("II*\0", 4), QByteArrayView("MM\0*", 4), "IIRO", "IIRS", "MMOR",
-        QByteArrayView("IIU\0", 4), "FUJIFILM", QByteArrayView("\0MRM", 4), "FOVb", "IIII"};
+    static constexpr std::array<QByteArrayView, 10> signatures = {QByteArrayView("II*\0", 4),
+                                                                  QByteArrayView("MM\0*", 4),
+                                                                  "IIRO",
+                                                                  "IIRS",
+                                                                  "MMOR",
+                                                                  QByteArrayView("IIU\0", 4),
+                                                                  "FUJIFILM",
+                                                                  QByteArrayView("\0MRM", 4),
+                                                                  "FOVb",
+                                                                  "IIII"};
     for (QByteArrayView signature : signatures) {
         if (startsWith(head, signature))
             return true;

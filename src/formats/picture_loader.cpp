@@ -71,8 +71,8 @@ QImage previewPicture(const RawPreview &preview, const QSize &frame)
     if (preview.bitmap.isNull())
         return {};
     const bool onSide = preview.orientation.testFlag(QImageIOHandler::TransformationRotate90);
-    const QImage scaled = preview.bitmap.scaled(onSide ? frame.transposed() : frame, Qt::IgnoreAspectRatio,
-                                                Qt::SmoothTransformation);
+    const QImage scaled =
+        preview.bitmap.scaled(onSide ? frame.transposed() : frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return oriented(scaled, preview.orientation);
 }
 
@@ -93,8 +93,7 @@ QImage loadPicture(QIODevice &device, const QSize &frame)
     QImageReader::setAllocationLimit(kPictureAllocationLimitMb);
     try {
         switch (detectPictureFamily(device.peek(kPictureHeadSize))) {
-        case PictureFamily::Heif:
-            return loadHeifPicture(device, frame);
+        case PictureFamily::Heif: return loadHeifPicture(device, frame);
         case PictureFamily::CameraRaw:
             if (const RawPreview preview = readRawPreview(device); preview.isRaw)
                 return previewPicture(preview, frame);
@@ -103,8 +102,7 @@ QImage loadPicture(QIODevice &device, const QSize &frame)
             if (!device.seek(0))
                 return {};
             break;
-        case PictureFamily::Other:
-            break;
+        case PictureFamily::Other: break;
         }
         return decodeWithQt(device, frame);
     } catch (...) {

@@ -11,9 +11,9 @@ namespace pakuro {
 // The picture a camera embeds in its RAW file for its own screen: reading
 // it costs a fraction of developing the RAW data, which is never done here.
 struct RawPreview {
-    bool isRaw = false;  // false: not a RAW file the library knows
-    QByteArray jpeg;     // the embedded JPEG, or empty
-    QImage bitmap;       // an embedded uncompressed picture, or null
+    bool isRaw = false; // false: not a RAW file the library knows
+    QByteArray jpeg;    // the embedded JPEG, or empty
+    QImage bitmap;      // an embedded uncompressed picture, or null
     QImageIOHandler::Transformations orientation = QImageIOHandler::TransformationNone; // the RAW file's own
 };
 

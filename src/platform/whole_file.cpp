@@ -60,9 +60,10 @@ std::pair<QString, int> createTemporaryBeside(const QString &path)
 {
     const QFileInfo info(path);
     for (int attempt = 0;; ++attempt) {
-        const QString temporary = info.path() + QStringLiteral("/.%1.%2.tmp")
-                                                    .arg(info.fileName())
-                                                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const QString temporary =
+            info.path() + QStringLiteral("/.%1.%2.tmp")
+                              .arg(info.fileName())
+                              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         const int fd = ::open(encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
             return {temporary, fd};

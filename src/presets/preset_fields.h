@@ -9,18 +9,33 @@
 namespace pakuro {
 
 // A slot record holds the ten settings in the order of kSettingFields.
-inline bool isTextField(int field) { return settingField(field).kind == FieldKind::Text; }
+inline bool isTextField(int field)
+{
+    return settingField(field).kind == FieldKind::Text;
+}
 // The check box a flag field belongs to: field 5 → Check1 ... field 10 → Check6.
-inline int checkBoxOfField(int field) { return settingField(field).control; }
+inline int checkBoxOfField(int field)
+{
+    return settingField(field).control;
+}
 
 // The setting stored in record field 1..4 (texts) or 5..10 (flags).
-inline QString &textField(TransferSettings &settings, int field) { return settings.*settingField(field).text; }
+inline QString &textField(TransferSettings &settings, int field)
+{
+    return settings.*settingField(field).text;
+}
 inline const QString &textField(const TransferSettings &settings, int field)
 {
     return settings.*settingField(field).text;
 }
-inline CheckState &flagField(TransferSettings &settings, int field) { return settings.*settingField(field).flag; }
-inline CheckState flagField(const TransferSettings &settings, int field) { return settings.*settingField(field).flag; }
+inline CheckState &flagField(TransferSettings &settings, int field)
+{
+    return settings.*settingField(field).flag;
+}
+inline CheckState flagField(const TransferSettings &settings, int field)
+{
+    return settings.*settingField(field).flag;
+}
 
 // The failure of record field `field` of the slot file at path.
 PlatformError fieldError(int number, const QString &path, int field);

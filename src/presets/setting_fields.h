@@ -37,7 +37,10 @@ inline constexpr std::array kSettingFields{
 inline constexpr int kRecordFields = int(kSettingFields.size());
 
 // Record field 1..10.
-constexpr const SettingField &settingField(int field) { return kSettingFields[size_t(field - 1)]; }
+constexpr const SettingField &settingField(int field)
+{
+    return kSettingFields[size_t(field - 1)];
+}
 
 constexpr int fieldCountOf(FieldKind kind)
 {

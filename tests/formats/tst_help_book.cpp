@@ -102,37 +102,34 @@ void TestHelpBook::malformed_data()
     QTest::addColumn<QString>("fault"); // the detail after "N 行目: "; empty for the XML reader's own
 
     QTest::newRow("empty file") << QByteArray() << QString();
-    QTest::newRow("HTML that is not XHTML") << page("<section id=\"a\"><h1>A</h1><p>one<br>two</p></section>")
-                                            << QString();
+    QTest::newRow("HTML that is not XHTML")
+        << page("<section id=\"a\"><h1>A</h1><p>one<br>two</p></section>") << QString();
     QTest::newRow("unclosed section") << page("<section id=\"a\"><h1>A</h1>") << QString();
     QTest::newRow("no sections") << page("<h1>A</h1><p>text</p>") << "目次になる節 (section) がありません。";
     QTest::newRow("section without id") << page("<section><h1>A</h1></section>") << "id のない節があります。";
-    QTest::newRow("duplicate id")
-        << page("<section id=\"a\"><h1>A</h1></section><section id=\"a\"><h1>B</h1></section>")
-        << "節の id「a」が重複しています。";
-    QTest::newRow("section without heading") << page("<section id=\"a\"><p>A</p></section>")
-                                             << "節「a」に見出しがありません。";
+    QTest::newRow("duplicate id") << page(
+                                         "<section id=\"a\"><h1>A</h1></section><section id=\"a\"><h1>B</h1></section>")
+                                  << "節の id「a」が重複しています。";
+    QTest::newRow("section without heading")
+        << page("<section id=\"a\"><p>A</p></section>") << "節「a」に見出しがありません。";
     QTest::newRow("empty heading") << page("<section id=\"a\"><h1> </h1><p>A</p></section>")
                                    << "節「a」に見出しがありません。";
 
     // Past the limits: each refused, none taking much time or memory.
-    QTest::newRow("5,000 nested sections")
-        << page(nestedSections(5000, "<p>本文</p>"))
-        << QString("節の入れ子が深すぎます (%1 段まで)。").arg(kMaxHelpSectionDepth);
+    QTest::newRow("5,000 nested sections") << page(nestedSections(5000, "<p>本文</p>"))
+                                           << QString("節の入れ子が深すぎます (%1 段まで)。").arg(kMaxHelpSectionDepth);
     QTest::newRow("100,000 nested elements")
         << page(nestedSections(1, QByteArray("<div>").repeated(100000) + QByteArray("</div>").repeated(100000)))
         << QString("要素の入れ子が深すぎます (%1 段まで)。").arg(kMaxHelpElementDepth);
     const QString tooLarge = QString("ヘルプが大きすぎます (%1 MiB まで)。").arg(kMaxHelpBookBytes / (1024 * 1024));
     QTest::newRow("references to a long entity, 80 MB of text")
-        << "<?xml version=\"1.0\"?><!DOCTYPE html [<!ENTITY big \"" + QByteArray(4000, 'x') +
-               "\">]><html><body>" + nestedSections(1, "<p>" + QByteArray("&big;").repeated(10000) + "</p>") +
-               "</body></html>"
+        << "<?xml version=\"1.0\"?><!DOCTYPE html [<!ENTITY big \"" + QByteArray(4000, 'x') + "\">]><html><body>" +
+               nestedSections(1, "<p>" + QByteArray("&big;").repeated(10000) + "</p>") + "</body></html>"
         << "宣言された実体 (ENTITY) が大きすぎます。";
-    QTest::newRow("17 MB of text") << page(nestedSections(1, "<p>" + QByteArray(17 << 20, 'x') + "</p>"))
-                                   << tooLarge;
-    QTest::newRow("a million keywords")
-        << page("<section id=\"a\" data-keywords=\"" + QByteArray("k,").repeated(1000000) + "\"><h1>A</h1></section>")
-        << tooLarge;
+    QTest::newRow("17 MB of text") << page(nestedSections(1, "<p>" + QByteArray(17 << 20, 'x') + "</p>")) << tooLarge;
+    QTest::newRow("a million keywords") << page("<section id=\"a\" data-keywords=\"" +
+                                                QByteArray("k,").repeated(1000000) + "\"><h1>A</h1></section>")
+                                        << tooLarge;
 }
 
 void TestHelpBook::malformed()
@@ -202,8 +199,8 @@ void TestHelpBook::deepSectionsHoldTheirTextOnce()
     const std::optional<qint64> after = heapBytesInUse();
 
     QCOMPARE(book.sections.size(), size_t(kMaxHelpSectionDepth));
-    const QString innermostPage = "<h1>" + QString::number(kMaxHelpSectionDepth - 1) + "</h1><p>" +
-                                  QString::fromUtf8(text) + "</p>";
+    const QString innermostPage =
+        "<h1>" + QString::number(kMaxHelpSectionDepth - 1) + "</h1><p>" + QString::fromUtf8(text) + "</p>";
     for (int level = 0; level < kMaxHelpSectionDepth; ++level) {
         const HelpSection &section = book.sections[size_t(level)];
         QCOMPARE(section.depth, level);
@@ -219,14 +216,14 @@ void TestHelpBook::deepSectionsHoldTheirTextOnce()
 
 void TestHelpBook::indexOrder()
 {
-    const HelpBook book = parseHelpBook(
-        page("<section id=\"s1\" data-keywords=\"りんご,banana,共有\"><h1>1</h1></section>"
-             "<section id=\"s2\" data-keywords=\"Apple,あんず,共有,cherry\"><h1>2</h1></section>"),
-        QStringLiteral("test.hlp"));
+    const HelpBook book =
+        parseHelpBook(page("<section id=\"s1\" data-keywords=\"りんご,banana,共有\"><h1>1</h1></section>"
+                           "<section id=\"s2\" data-keywords=\"Apple,あんず,共有,cherry\"><h1>2</h1></section>"),
+                      QStringLiteral("test.hlp"));
     // Letters without regard to case, then kana in their order; a keyword
     // shared by two sections keeps the sections' order.
-    QCOMPARE(indexLines(book), QStringList({"Apple>s2", "banana>s1", "cherry>s2", "あんず>s2",
-                                            "りんご>s1", "共有>s1", "共有>s2"}));
+    QCOMPARE(indexLines(book),
+             QStringList({"Apple>s2", "banana>s1", "cherry>s2", "あんず>s2", "りんご>s1", "共有>s1", "共有>s2"}));
 }
 
 QTEST_MAIN(TestHelpBook)

@@ -7,8 +7,7 @@
 #include <QWidget>
 
 // Every top-level window of type Window, shown or not.
-template <typename Window>
-QList<Window *> topLevelWindowsOf()
+template<typename Window> QList<Window *> topLevelWindowsOf()
 {
     QList<Window *> found;
     for (QWidget *window : QApplication::topLevelWidgets()) {
@@ -19,8 +18,7 @@ QList<Window *> topLevelWindowsOf()
 }
 
 // The visible top-level window of type Window, or null.
-template <typename Window>
-Window *visibleTopLevel()
+template<typename Window> Window *visibleTopLevel()
 {
     for (Window *window : topLevelWindowsOf<Window>()) {
         if (window->isVisible())

@@ -4,9 +4,7 @@
 
 namespace pakuro {
 
-EtchedLine::EtchedLine(QWidget *parent) : QWidget(parent)
-{
-}
+EtchedLine::EtchedLine(QWidget *parent) : QWidget(parent) {}
 
 void EtchedLine::paintEvent(QPaintEvent *)
 {

@@ -2,10 +2,10 @@
 
 #include "etched_line.h"
 #include "gothic_font.h"
+#include "pakuro_version.h"
 #include "program_icon.h"
 #include "readable_colour.h"
 #include "twips.h"
-#include "pakuro_version.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -29,9 +29,8 @@ const QColor kLinkBlue(0, 0, 0xFF);
 } // namespace
 
 frmAbout::frmAbout()
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -72,10 +71,10 @@ void frmAbout::createTexts()
 {
     lblTitle = createLabel("lblTitle", twipsRect(1050, 120, 3405, 480), boldGothicFont(18), {});
     lblVersion = createLabel("lblVersion", twipsRect(1050, 720, 3165, 225), gothicFont(11.25), {});
-    lblDescription = createLabel(
-        "lblDescription", twipsRect(1050, 1080, 3405, 690), font(), kBlack,
-        QStringLiteral("FLASH PATHやPCカードアダプターなどで、ハードディスクなどに転送する場合、"
-                       "わずらわしい前処理を省く事が出来るソフトです。\n\n\n\n"));
+    lblDescription =
+        createLabel("lblDescription", twipsRect(1050, 1080, 3405, 690), font(), kBlack,
+                    QStringLiteral("FLASH PATHやPCカードアダプターなどで、ハードディスクなどに転送する場合、"
+                                   "わずらわしい前処理を省く事が出来るソフトです。\n\n\n\n"));
     lblDisclaimer = createLabel("lblDisclaimer", twipsRect(240, 2040, 3270, 435), font(), kBlack,
                                 QStringLiteral("最新版は、「ミルネ屋！」でダウンロードする事が出来ます。"));
     // Shown as text only: the address is not a link.
@@ -83,8 +82,8 @@ void frmAbout::createTexts()
                          QStringLiteral("https://www.example.com/pakuro/"));
 }
 
-QLabel *frmAbout::createLabel(const char *name, const QRect &geometry, const QFont &font,
-                              const QColor &colour, const QString &text)
+QLabel *frmAbout::createLabel(const char *name, const QRect &geometry, const QFont &font, const QColor &colour,
+                              const QString &text)
 {
     auto *label = new QLabel(text, this);
     label->setObjectName(QString::fromLatin1(name));
@@ -127,10 +126,7 @@ void frmAbout::Form_Load()
 {
     const QString title = QString::fromLatin1(kApplicationTitle);
     setWindowTitle(title + QStringLiteral("のﾊﾞｰｼﾞｮﾝ情報"));
-    lblVersion->setText(QStringLiteral("ﾊﾞｰｼﾞｮﾝ %1.%2.%3")
-                            .arg(kVersionMajor)
-                            .arg(kVersionMinor)
-                            .arg(kVersionRevision));
+    lblVersion->setText(QStringLiteral("ﾊﾞｰｼﾞｮﾝ %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
     lblTitle->setText(title);
 }
 

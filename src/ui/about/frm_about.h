@@ -31,8 +31,8 @@ private:
     void createTexts();
     void createSeparator();
     void createButton();
-    QLabel *createLabel(const char *name, const QRect &geometry, const QFont &font,
-                        const QColor &colour, const QString &text = {});
+    QLabel *createLabel(const char *name, const QRect &geometry, const QFont &font, const QColor &colour,
+                        const QString &text = {});
     void Form_Load();
 
     QLabel *picIcon = nullptr;

@@ -27,8 +27,7 @@ public:
     }
     bool retryOrCancel(QWidget *owner, const QString &text) override
     {
-        return ask(owner, QMessageBox::Warning, text, QMessageBox::Retry | QMessageBox::Cancel) ==
-               QMessageBox::Retry;
+        return ask(owner, QMessageBox::Warning, text, QMessageBox::Retry | QMessageBox::Cancel) == QMessageBox::Retry;
     }
 };
 

@@ -24,8 +24,7 @@ QString browsingStart()
 
 QString browseForFolder(QWidget *owner, const QString &title)
 {
-    const QString chosen = QFileDialog::getExistingDirectory(owner, title, browsingStart(),
-                                                             QFileDialog::ShowDirsOnly);
+    const QString chosen = QFileDialog::getExistingDirectory(owner, title, browsingStart(), QFileDialog::ShowDirsOnly);
     return QDir::toNativeSeparators(trimAtNul(chosen));
 }
 

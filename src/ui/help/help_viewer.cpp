@@ -30,8 +30,7 @@ constexpr int kSectionIdRole = Qt::UserRole;
 
 QString viewerTitle(const QString &bookTitle)
 {
-    return bookTitle.isEmpty() ? QString::fromLatin1(kApplicationTitle) + QStringLiteral(" ヘルプ")
-                               : bookTitle;
+    return bookTitle.isEmpty() ? QString::fromLatin1(kApplicationTitle) + QStringLiteral(" ヘルプ") : bookTitle;
 }
 
 // Halfway between the text colour and the selection colour: navy on a
@@ -151,9 +150,8 @@ void HelpViewer::load(const QString &path)
     try {
         book_ = readHelpBook(path);
     } catch (const PlatformError &error) {
-        showFailure(error.number() == err::FileNotFound
-                        ? QStringLiteral("ヘルプ ファイルが見つかりません。")
-                        : QStringLiteral("ヘルプ ファイルを読み込めません。"),
+        showFailure(error.number() == err::FileNotFound ? QStringLiteral("ヘルプ ファイルが見つかりません。")
+                                                        : QStringLiteral("ヘルプ ファイルを読み込めません。"),
                     error.message());
         return;
     }
@@ -172,8 +170,7 @@ void HelpViewer::fillContents()
     std::vector<QTreeWidgetItem *> parents;
     for (const HelpSection &section : book_.sections) {
         parents.resize(size_t(section.depth));
-        auto *item = parents.empty() ? new QTreeWidgetItem(contents_)
-                                     : new QTreeWidgetItem(parents.back());
+        auto *item = parents.empty() ? new QTreeWidgetItem(contents_) : new QTreeWidgetItem(parents.back());
         item->setText(0, section.title);
         item->setData(0, kSectionIdRole, section.id);
         parents.push_back(item);
@@ -192,8 +189,9 @@ void HelpViewer::fillIndex()
         // A keyword with several sections names the section on each line.
         const bool shared = (i > 0 && entries[i - 1].keyword == entry.keyword) ||
                             (i + 1 < entries.size() && entries[i + 1].keyword == entry.keyword);
-        const QString text = shared ? QStringLiteral("%1（%2）").arg(entry.keyword, book_.section(entry.sectionId)->title)
-                                    : entry.keyword;
+        const QString text = shared
+                                 ? QStringLiteral("%1（%2）").arg(entry.keyword, book_.section(entry.sectionId)->title)
+                                 : entry.keyword;
         auto *item = new QListWidgetItem(text, index_);
         item->setData(kSectionIdRole, entry.sectionId);
     }

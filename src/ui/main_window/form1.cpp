@@ -11,7 +11,6 @@
 #include "twips.h"
 
 #include <QKeyEvent>
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,15 +28,14 @@ constexpr QSize kClientSize(602, 337);
 constexpr qreal kLargeFont = 12.0;
 constexpr qreal kFieldFont = 11.25;
 
-template <typename Control>
-Control *place(Control *control, const char *name, const QRect &geometry)
+template<typename Control> Control *place(Control *control, const char *name, const QRect &geometry)
 {
     control->setObjectName(QLatin1String(name));
     control->setGeometry(geometry);
     return control;
 }
 
-template <typename Control>
+template<typename Control>
 Control *placeInFont(Control *control, const char *name, const QRect &geometry, qreal pointSize)
 {
     control->setFont(gothicFont(pointSize));
@@ -92,14 +90,12 @@ Form1::Form1(Form1Setup setup, QWidget *parent)
     : QMainWindow(parent), fs_(setup.fs), folders_(std::move(setup.folders)),
       chooseFolder_(std::move(setup.chooseFolder))
 {
-    setWindowTitle(QStringLiteral("%1 Ver%2.%3")
-                       .arg(QLatin1String(kApplicationTitle))
-                       .arg(kVersionMajor)
-                       .arg(kVersionMinor));
+    setWindowTitle(
+        QStringLiteral("%1 Ver%2.%3").arg(QLatin1String(kApplicationTitle)).arg(kVersionMajor).arg(kVersionMinor));
     setWindowIcon(programIcon());
     setFont(gothicFont()); // the controls without a font of their own use it
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     auto *area = new QWidget(this);
     area->setObjectName(QStringLiteral("clientArea"));
@@ -132,8 +128,7 @@ void Form1::createFolderRow(QWidget *area)
                            twipsRect(600, 120, 1815, 375), kLargeFont);
     Command6 = placeInFont(new QPushButton(QStringLiteral("書き込み先"), area), "Command6",
                            twipsRect(3840, 120, 1815, 375), kLargeFont);
-    Check6 = place(new StateCheckBox(QStringLiteral("プレビュー"), area), "Check6",
-                   twipsRect(7800, 240, 2295, 255));
+    Check6 = place(new StateCheckBox(QStringLiteral("プレビュー"), area), "Check6", twipsRect(7800, 240, 2295, 255));
     Text1 = folderBox(area, "Text1", twipsRect(120, 600, 2895, 780));
     Text2 = folderBox(area, "Text2", twipsRect(3240, 600, 2895, 780));
 }
@@ -150,18 +145,28 @@ void Form1::createPreviewFrames(QWidget *area)
         QRect imageGeometry;
     };
     const Frame frames[] = {
-        {Picture1, Image1, Label1, {"Picture1", "Image1", "Label1"}, QStringLiteral("読込先画像"),
-         twipsRect(6240, 630, 2685, 1980), twipsRect(0, 0, 2655, 2115)},
-        {Picture2, Image2, Label2, {"Picture2", "Image2", "Label2"}, QStringLiteral("書込先画像"),
-         twipsRect(6240, 2880, 2685, 2025), twipsRect(0, 0, 2655, 1995)},
+        {Picture1,
+         Image1,
+         Label1,
+         {"Picture1", "Image1", "Label1"},
+         QStringLiteral("読込先画像"),
+         twipsRect(6240, 630, 2685, 1980),
+         twipsRect(0, 0, 2655, 2115)},
+        {Picture2,
+         Image2,
+         Label2,
+         {"Picture2", "Image2", "Label2"},
+         QStringLiteral("書込先画像"),
+         twipsRect(6240, 2880, 2685, 2025),
+         twipsRect(0, 0, 2655, 1995)},
     };
     for (const Frame &frame : frames) {
         frame.box = place(new PictureBox(area), frame.names[0], frame.boxGeometry);
         QWidget *client = frame.box->clientArea();
         frame.image = place(new QLabel(client), frame.names[1], frame.imageGeometry);
         frame.image->setScaledContents(true); // the picture takes the image's own size
-        frame.placeholder = placeInFont(new QLabel(frame.caption, client), frame.names[2],
-                                        twipsRect(720, 840, 1215, 255), kLargeFont);
+        frame.placeholder =
+            placeInFont(new QLabel(frame.caption, client), frame.names[2], twipsRect(720, 840, 1215, 255), kLargeFont);
         // The placeholder takes the frame's window and window-text colours,
         // so it reads on a light palette as on a dark one.
         frame.placeholder->setBackgroundRole(QPalette::Base);
@@ -194,8 +199,8 @@ void Form1::createOptionBoxes(QWidget *area)
     Label3 = fieldLabel(area, QStringLiteral("作成ﾌｫﾙﾀﾞ"), "Label3", twipsRect(3240, 3360, 1095, 255));
     Text3 = placeInFont(new QLineEdit(area), "Text3", twipsRect(4320, 3255, 1815, 330), kFieldFont);
     Label8 = fieldLabel(area, QStringLiteral("ファイル名"), "Label8", twipsRect(3240, 3765, 975, 255));
-    Text4 = placeInFont(new QLineEdit(QStringLiteral("###"), area), "Text4",
-                        twipsRect(4320, 3720, 1815, 330), kFieldFont);
+    Text4 =
+        placeInFont(new QLineEdit(QStringLiteral("###"), area), "Text4", twipsRect(4320, 3720, 1815, 330), kFieldFont);
     Text4->hide(); // shown while Check4 is checked
 }
 
@@ -274,8 +279,8 @@ void Form1::setFocusOrder()
 {
     // Top to bottom, left to right: the folder row, the folder boxes, the
     // lists, the column of options, then the fields and buttons beside it.
-    QWidget *const order[] = {Command5, Command6, Check6,  Text1,    Text2,   File1,   File2,
-                              Check1,   Check2,   Check3,  Check4,   Check5,  Text3,   Text4,
+    QWidget *const order[] = {Command5, Command6, Check6,  Text1,    Text2,    File1,    File2,
+                              Check1,   Check2,   Check3,  Check4,   Check5,   Text3,    Text4,
                               Option1,  Option2,  Option3, Command3, Command4, Command1, Command2};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);

@@ -1,9 +1,8 @@
 // What Form1 tells a screen reader: a Japanese name for every control that
 // has no caption of its own to be read, and the labels of the two boxes
 // beside the options as their boxes' buddies.
-#include "form1.h"
-
 #include "file_list_box.h"
+#include "form1.h"
 #include "picture_box.h"
 
 #include <QLabel>

@@ -1,16 +1,15 @@
 // The flows the main window starts that live elsewhere: the preset slots,
 // the transfer, the about box and the help file.
-#include "form1.h"
-
 #include "dialog.h"
+#include "form1.h"
 #include "form1_preset_window.h"
 #include "form1_transfer_host.h"
 #include "frm_about.h"
 #include "help_viewer.h"
 #include "platform_error.h"
 #include "preset_flows.h"
-#include "slot_files.h"
 #include "prompts.h"
+#include "slot_files.h"
 
 namespace pakuro {
 

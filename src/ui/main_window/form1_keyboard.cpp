@@ -26,8 +26,7 @@ void Form1::connectKeys()
     // and Esc closes it again, as after Alt.
     auto *menu = new QShortcut(QKeySequence(Qt::Key_F10), this);
     menu->setObjectName(QStringLiteral("menuKey"));
-    connect(menu, &QShortcut::activated, this,
-            [this] { menuBar()->setActiveAction(menuFile->menuAction()); });
+    connect(menu, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(menuFile->menuAction()); });
 }
 
 } // namespace pakuro

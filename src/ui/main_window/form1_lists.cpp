@@ -1,10 +1,8 @@
 // Form1's two file lists: pointing them at folders, previewing and opening
 // their entries, and choosing their folders with the folder browser.
-#include "form1.h"
-
-#include "file_reading.h"
-
 #include "file_list_box.h"
+#include "file_reading.h"
+#include "form1.h"
 #include "mouse_pointer.h"
 #include "name_match.h"
 #include "picture_loader.h"

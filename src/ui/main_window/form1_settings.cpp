@@ -1,6 +1,5 @@
 // Form1's settings controls: reading them and the reactions of the boxes.
 #include "form1.h"
-
 #include "setting_fields.h"
 #include "state_check_box.h"
 

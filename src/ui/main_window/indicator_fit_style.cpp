@@ -21,10 +21,8 @@ public:
         case PM_IndicatorWidth:
         case PM_IndicatorHeight:
         case PM_ExclusiveIndicatorWidth:
-        case PM_ExclusiveIndicatorHeight:
-            return widget ? std::min(styleSize, widget->height()) : styleSize;
-        default:
-            return styleSize;
+        case PM_ExclusiveIndicatorHeight: return widget ? std::min(styleSize, widget->height()) : styleSize;
+        default: return styleSize;
         }
     }
 };

@@ -12,12 +12,9 @@ void StateCheckBox::nextCheckState()
 CheckState checkStateOf(const QCheckBox *box)
 {
     switch (box->checkState()) {
-    case Qt::Unchecked:
-        return 0;
-    case Qt::Checked:
-        return 1;
-    case Qt::PartiallyChecked:
-        return 2;
+    case Qt::Unchecked: return 0;
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
     }
     return 0;
 }
@@ -25,15 +22,9 @@ CheckState checkStateOf(const QCheckBox *box)
 void setCheckStateOf(QCheckBox *box, CheckState state)
 {
     switch (state) {
-    case 0:
-        box->setCheckState(Qt::Unchecked);
-        return;
-    case 1:
-        box->setCheckState(Qt::Checked);
-        return;
-    case 2:
-        box->setCheckState(Qt::PartiallyChecked);
-        return;
+    case 0: box->setCheckState(Qt::Unchecked); return;
+    case 1: box->setCheckState(Qt::Checked); return;
+    case 2: box->setCheckState(Qt::PartiallyChecked); return;
     }
     throw PlatformError(err::InvalidPropertyValue, QString(),
                         QStringLiteral("%1: %2").arg(box->objectName()).arg(state));

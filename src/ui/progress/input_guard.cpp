@@ -28,13 +28,11 @@ bool isInput(const QEvent &event)
     case QEvent::TabletMove:
     case QEvent::DragEnter:
     case QEvent::DragMove:
-    case QEvent::Drop:
-        return true;
+    case QEvent::Drop: return true;
     case QEvent::Close:
         // The frame's close button; close() from the program is not spontaneous.
         return event.spontaneous();
-    default:
-        return false;
+    default: return false;
     }
 }
 

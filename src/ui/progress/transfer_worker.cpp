@@ -4,10 +4,9 @@
 
 #include <QThread>
 
-#include <new>
-
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace pakuro {
 namespace {

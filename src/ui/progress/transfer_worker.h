@@ -1,9 +1,9 @@
 #pragma once
 
 #include "copy_pass.h"
-#include "transfer_report.h"
 #include "file_system.h"
 #include "platform_error.h"
+#include "transfer_report.h"
 #include "transfer_settings.h"
 
 #include <QObject>

@@ -63,21 +63,23 @@ void TestAbout::controls_data()
     const QColor none;
     QTest::newRow("picIcon sized to the 32 x 32 icon")
         << "picIcon" << QString() << QRect(16, 16, 32, 32) << 0.0 << false << none;
-    QTest::newRow("lblTitle") << "lblTitle" << "Pakuro" << QRect(70, 8, 227, 32) << 18.0 << true << none;
-    QTest::newRow("lblVersion")
-        << "lblVersion" << "ﾊﾞｰｼﾞｮﾝ 2.1.0" << QRect(70, 48, 211, 15) << 11.25 << false << none;
-    QTest::newRow("lblDescription")
-        << "lblDescription"
-        << "FLASH PATHやPCカードアダプターなどで、ハードディスクなどに転送する場合、"
-           "わずらわしい前処理を省く事が出来るソフトです。\n\n\n\n"
-        << QRect(70, 72, 227, 46) << 0.0 << false << QColor(Qt::black);
+    QTest::newRow("lblTitle") << "lblTitle"
+                              << "Pakuro" << QRect(70, 8, 227, 32) << 18.0 << true << none;
+    QTest::newRow("lblVersion") << "lblVersion"
+                                << "ﾊﾞｰｼﾞｮﾝ 2.1.0" << QRect(70, 48, 211, 15) << 11.25 << false << none;
+    QTest::newRow("lblDescription") << "lblDescription"
+                                    << "FLASH PATHやPCカードアダプターなどで、ハードディスクなどに転送する場合、"
+                                       "わずらわしい前処理を省く事が出来るソフトです。\n\n\n\n"
+                                    << QRect(70, 72, 227, 46) << 0.0 << false << QColor(Qt::black);
     QTest::newRow("Line1") << "Line1" << QString() << QRect(8, 128, 371, 2) << 0.0 << false << none;
-    QTest::newRow("lblDisclaimer")
-        << "lblDisclaimer" << "最新版は、「ミルネ屋！」でダウンロードする事が出来ます。"
-        << QRect(16, 136, 218, 29) << 0.0 << false << QColor(Qt::black);
-    QTest::newRow("Label1") << "Label1" << "https://www.example.com/pakuro/" << QRect(16, 168, 225, 17)
-                            << 9.75 << false << QColor(Qt::blue);
-    QTest::newRow("cmdOK") << "cmdOK" << "OK" << QRect(256, 160, 87, 23) << 0.0 << false << none;
+    QTest::newRow("lblDisclaimer") << "lblDisclaimer"
+                                   << "最新版は、「ミルネ屋！」でダウンロードする事が出来ます。"
+                                   << QRect(16, 136, 218, 29) << 0.0 << false << QColor(Qt::black);
+    QTest::newRow("Label1") << "Label1"
+                            << "https://www.example.com/pakuro/" << QRect(16, 168, 225, 17) << 9.75 << false
+                            << QColor(Qt::blue);
+    QTest::newRow("cmdOK") << "cmdOK"
+                           << "OK" << QRect(256, 160, 87, 23) << 0.0 << false << none;
 }
 
 void TestAbout::controls()
@@ -142,7 +144,8 @@ void TestAbout::everyControlIsNamed()
     // The texts are read as they stand; the icon has a name of its own.
     const QStringList wrong = controlsNamedWrongly(box, [](const QString &name) { return !name.isEmpty(); });
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
-    QVERIFY(isJapanese(QAccessible::queryAccessibleInterface(box->findChild<QLabel *>(QStringLiteral("picIcon")))->text(QAccessible::Name)));
+    QVERIFY(isJapanese(QAccessible::queryAccessibleInterface(box->findChild<QLabel *>(QStringLiteral("picIcon")))
+                           ->text(QAccessible::Name)));
 }
 
 void TestAbout::textsReadOnADarkTheme()

@@ -98,13 +98,14 @@ void TestIcons::themeSizesAreWholeEnlargements()
         QProcess makeIcons;
         makeIcons.start(QStringLiteral(PAKURO_MAKE_ICONS),
                         {made_.path(), QStringLiteral(PAKURO_DATA_DIR "/pakuro-16.xpm"),
-                         QStringLiteral(PAKURO_DATA_DIR "/pakuro-24.xpm"), QStringLiteral(PAKURO_DATA_DIR "/pakuro.xpm")});
+                         QStringLiteral(PAKURO_DATA_DIR "/pakuro-24.xpm"),
+                         QStringLiteral(PAKURO_DATA_DIR "/pakuro.xpm")});
         QVERIFY(makeIcons.waitForFinished(60000));
         QCOMPARE(makeIcons.exitCode(), 0);
         drawn_ = true;
     }
-    const QImage shown = QImage(made_.path() + QStringLiteral("/%1x%1/pakuro.png").arg(size))
-                             .convertToFormat(QImage::Format_ARGB32);
+    const QImage shown =
+        QImage(made_.path() + QStringLiteral("/%1x%1/pakuro.png").arg(size)).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(shown.size(), QSize(size, size));
     QVERIFY(showsEnlarged(shown, art(drawing.toLatin1().constData()), factor, {offset, offset}));
 }

@@ -148,10 +148,18 @@ void TestHelp::indexLeadsToSections_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("page");
-    QTest::newRow("start of a keyword") << "りん" << "りんご" << "はじめに";
-    QTest::newRow("case disregarded") << "CHE" << "Cherry" << "最後の節";
-    QTest::newRow("nested section") << "ばなな" << "ばなな" << "子の節";
-    QTest::newRow("shared keyword, first section") << "共通" << "共通（はじめに）" << "はじめに";
+    QTest::newRow("start of a keyword") << "りん"
+                                        << "りんご"
+                                        << "はじめに";
+    QTest::newRow("case disregarded") << "CHE"
+                                      << "Cherry"
+                                      << "最後の節";
+    QTest::newRow("nested section") << "ばなな"
+                                    << "ばなな"
+                                    << "子の節";
+    QTest::newRow("shared keyword, first section") << "共通"
+                                                   << "共通（はじめに）"
+                                                   << "はじめに";
 }
 
 void TestHelp::indexLeadsToSections()
@@ -187,10 +195,9 @@ void TestHelp::headingsReadOnAnyPalette_data()
     QTest::addColumn<QColor>("selection");
     QTest::addColumn<bool>("setApart"); // from the body text
     QTest::newRow("light") << QColor(Qt::white) << QColor(Qt::black) << QColor(0x30, 0x8c, 0xc6) << true;
-    QTest::newRow("dark") << QColor(0x2a, 0x2a, 0x2a) << QColor(0xee, 0xee, 0xee) << QColor(0x2a, 0x82, 0xda)
-                          << true;
-    QTest::newRow("dark, dark selection") << QColor(0x1e, 0x1e, 0x1e) << QColor(Qt::white)
-                                          << QColor(0x26, 0x4f, 0x78) << true;
+    QTest::newRow("dark") << QColor(0x2a, 0x2a, 0x2a) << QColor(0xee, 0xee, 0xee) << QColor(0x2a, 0x82, 0xda) << true;
+    QTest::newRow("dark, dark selection")
+        << QColor(0x1e, 0x1e, 0x1e) << QColor(Qt::white) << QColor(0x26, 0x4f, 0x78) << true;
     QTest::newRow("dark, selection as dark as the page")
         << QColor(0x20, 0x20, 0x20) << QColor(0xb0, 0xb0, 0xb0) << QColor(0x10, 0x10, 0x10) << false;
 }
@@ -210,8 +217,7 @@ void TestHelp::headingsReadOnAnyPalette()
     palette.setColor(QPalette::Highlight, selection);
     viewer->setPalette(palette);
     QCOMPARE(parts.pageTitle(), QStringLiteral("はじめに"));
-    const QColor heading =
-        parts.text->document()->firstBlock().begin().fragment().charFormat().foreground().color();
+    const QColor heading = parts.text->document()->firstBlock().begin().fragment().charFormat().foreground().color();
     QVERIFY2(contrast(heading, page) >= 4.5, qPrintable(heading.name() + QStringLiteral(" on ") + page.name()));
     QCOMPARE(heading != text, setApart);
 }
@@ -228,9 +234,15 @@ void TestHelp::unreadableHelp_data()
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("headline");
     QTest::addColumn<QString>("errorNumber");
-    QTest::newRow("missing") << "none" << "ヘルプ ファイルが見つかりません。" << "(エラー 53)";
-    QTest::newRow("a folder of that name") << "folder" << "ヘルプ ファイルを読み込めません。" << "(エラー 75)";
-    QTest::newRow("not XHTML") << "html" << "ヘルプ ファイルを読み込めません。" << "(エラー 75)";
+    QTest::newRow("missing") << "none"
+                             << "ヘルプ ファイルが見つかりません。"
+                             << "(エラー 53)";
+    QTest::newRow("a folder of that name") << "folder"
+                                           << "ヘルプ ファイルを読み込めません。"
+                                           << "(エラー 75)";
+    QTest::newRow("not XHTML") << "html"
+                               << "ヘルプ ファイルを読み込めません。"
+                               << "(エラー 75)";
 }
 
 void TestHelp::unreadableHelp()
@@ -290,12 +302,27 @@ void TestHelp::shippedHelpCoversTheProgram_data()
 {
     // What the help must explain, each found through the keyword index.
     QTest::addColumn<QString>("keyword");
-    for (const char *keyword :
-         {"Pakuroとは", "読み込み先", "書き込み先", "ファイル一覧", "プレビュー", "転送後、ファイルを削除する。",
-          "フォルダﾞを自動作成する。", "ファイルを上書きする。", "ファイル名を自動変更する。",
-          "ファイル名を大文字にする。", "作成ﾌｫﾙﾀﾞ", "更新(R)", "保存(C)", "開始(S)", "終了(Q)", "設定１",
-          "連番の名前", "フォルダの自動作成", "ディスクがセットされていません。", "エラーが起きたとき",
-          "ﾊﾞｰｼﾞｮﾝ"})
+    for (const char *keyword : {"Pakuroとは",
+                                "読み込み先",
+                                "書き込み先",
+                                "ファイル一覧",
+                                "プレビュー",
+                                "転送後、ファイルを削除する。",
+                                "フォルダﾞを自動作成する。",
+                                "ファイルを上書きする。",
+                                "ファイル名を自動変更する。",
+                                "ファイル名を大文字にする。",
+                                "作成ﾌｫﾙﾀﾞ",
+                                "更新(R)",
+                                "保存(C)",
+                                "開始(S)",
+                                "終了(Q)",
+                                "設定１",
+                                "連番の名前",
+                                "フォルダの自動作成",
+                                "ディスクがセットされていません。",
+                                "エラーが起きたとき",
+                                "ﾊﾞｰｼﾞｮﾝ"})
         QTest::newRow(keyword) << QString::fromUtf8(keyword);
 }
 

@@ -2,9 +2,9 @@
 // a picture of it.
 
 #include "form1.h"
+#include "posix_file_system.h"
 #include "state_check_box.h"
 #include "temp_tree.h"
-#include "posix_file_system.h"
 #include "tst_form1_support.h"
 
 #include <QAbstractButton>
@@ -58,8 +58,8 @@ void TestForm1::controls_data()
     QTest::addColumn<bool>("visible");
     QTest::addColumn<QString>("inside"); // the picture box holding it
 
-    const auto row = [](const char *name, const char *kind, const QString &caption, QRect geometry,
-                        qreal pointSize, bool visible = true, const char *inside = "") {
+    const auto row = [](const char *name, const char *kind, const QString &caption, QRect geometry, qreal pointSize,
+                        bool visible = true, const char *inside = "") {
         QTest::newRow(name) << QString::fromLatin1(kind) << caption << geometry << pointSize << visible
                             << QString::fromLatin1(inside);
     };
@@ -201,10 +201,9 @@ void TestForm1::focusOrder()
 {
     TestWindow form;
     showActive(form);
-    const QStringList expected = {
-        "Command5", "Command6", "Check6", "Text1",   "Text2",    "File1",    "File2",
-        "Check1",   "Check2",   "Check3", "Check4",  "Check5",   "Text3",    "Option1",
-        "Command3", "Command4", "Command1", "Command2", "Command5"};
+    const QStringList expected = {"Command5", "Command6", "Check6",   "Text1",    "Text2",   "File1", "File2",
+                                  "Check1",   "Check2",   "Check3",   "Check4",   "Check5",  "Text3", "Option1",
+                                  "Command3", "Command4", "Command1", "Command2", "Command5"};
     form.Command5->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.Command5));
     QStringList visited;

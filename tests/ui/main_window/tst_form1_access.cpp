@@ -4,10 +4,10 @@
 
 #include "accessible_tree.h"
 #include "form1.h"
-#include "tst_form1_support.h"
 #include "picture_box.h"
 #include "posix_file_system.h"
 #include "state_check_box.h"
+#include "tst_form1_support.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -47,10 +47,8 @@ void TestForm1Access::labelsAreTheirBoxesBuddies()
     // The captions stay plain text: no letter of theirs became an access key.
     QCOMPARE(form.Label3->text(), QStringLiteral("作成ﾌｫﾙﾀﾞ"));
     QCOMPARE(form.Label8->text(), QStringLiteral("ファイル名"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(form.Text3)->text(QAccessible::Name),
-             QStringLiteral("作成ﾌｫﾙﾀﾞ"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(form.Text4)->text(QAccessible::Name),
-             QStringLiteral("ファイル名"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(form.Text3)->text(QAccessible::Name), QStringLiteral("作成ﾌｫﾙﾀﾞ"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(form.Text4)->text(QAccessible::Name), QStringLiteral("ファイル名"));
 }
 
 void TestForm1Access::indicatorsFitTheirControls()
@@ -74,13 +72,15 @@ void TestForm1Access::indicatorsFitTheirControls()
         QVERIFY2(button->rect().contains(indicator),
                  qPrintable(QStringLiteral("%1: indicator %2,%3 %4×%5 in a control %6 high")
                                 .arg(button->objectName())
-                                .arg(indicator.x()).arg(indicator.y())
-                                .arg(indicator.width()).arg(indicator.height())
+                                .arg(indicator.x())
+                                .arg(indicator.y())
+                                .arg(indicator.width())
+                                .arg(indicator.height())
                                 .arg(button->height())));
         QCOMPARE(indicator.width(), indicator.height()); // square, not squashed
         // Shrunk only as far as the control needs.
-        const int styleSize = QApplication::style()->pixelMetric(
-            option ? QStyle::PM_ExclusiveIndicatorHeight : QStyle::PM_IndicatorHeight);
+        const int styleSize = QApplication::style()->pixelMetric(option ? QStyle::PM_ExclusiveIndicatorHeight
+                                                                        : QStyle::PM_IndicatorHeight);
         QCOMPARE(indicator.height(), std::min(styleSize, button->height()));
     }
     // Controls keep the rectangles they were given.

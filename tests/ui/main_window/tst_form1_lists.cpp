@@ -12,8 +12,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QHelpEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolTip>
@@ -220,7 +220,7 @@ void TestForm1Lists::cutNamesShowWholeOnHover()
 
 void TestForm1Lists::failedPointingKeepsTheList_data()
 {
-    QTest::addColumn<QString>("target"); // relative to the tree
+    QTest::addColumn<QString>("target");       // relative to the tree
     QTest::addColumn<int>("mediumGoneAtCall"); // 0: the real file services answer
     QTest::addColumn<int>("number");
 
@@ -269,7 +269,7 @@ void TestForm1Lists::failedPointingKeepsTheList()
 void TestForm1Lists::choosingAFolder_data()
 {
     QTest::addColumn<bool>("source");
-    QTest::addColumn<QString>("textBefore"); // relative to the tree
+    QTest::addColumn<QString>("textBefore");    // relative to the tree
     QTest::addColumn<QString>("browserAnswer"); // relative to the tree; empty: cancelled
     QTest::addColumn<QString>("textAfter");
     QTest::addColumn<QStringList>("listed");
@@ -279,13 +279,18 @@ void TestForm1Lists::choosingAFolder_data()
     const QStringList disk = {"old.jpg"};
     for (bool source : {true, false}) {
         const char *side = source ? "source" : "destination";
-        QTest::addRow("%s: chosen", side) << source << "disk" << "card" << "card" << card << false;
-        QTest::addRow("%s: cancelled, text with separator", side)
-            << source << "card/" << "" << "card/" << card << false;
-        QTest::addRow("%s: cancelled, Japanese folder", side)
-            << source << "カード" << "" << "カード" << QStringList({"桜.jpg"}) << false;
-        QTest::addRow("%s: cancelled, kept folder gone", side)
-            << source << "gone" << "" << "gone" << disk << true;
+        QTest::addRow("%s: chosen", side) << source << "disk"
+                                          << "card"
+                                          << "card" << card << false;
+        QTest::addRow("%s: cancelled, text with separator", side) << source << "card/"
+                                                                  << ""
+                                                                  << "card/" << card << false;
+        QTest::addRow("%s: cancelled, Japanese folder", side) << source << "カード"
+                                                              << ""
+                                                              << "カード" << QStringList({"桜.jpg"}) << false;
+        QTest::addRow("%s: cancelled, kept folder gone", side) << source << "gone"
+                                                               << ""
+                                                               << "gone" << disk << true;
     }
 }
 

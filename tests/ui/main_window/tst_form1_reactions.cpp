@@ -8,9 +8,9 @@
 #include "tst_form1_support.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -72,9 +72,7 @@ void TestForm1Reactions::routing()
     const auto click = [](auto button) {
         return [button](RoutedForm &form) { QTest::mouseClick(form.*button, Qt::LeftButton); };
     };
-    const auto menu = [](QAction *Form1::*action) {
-        return [action](RoutedForm &form) { (form.*action)->trigger(); };
-    };
+    const auto menu = [](QAction *Form1::*action) { return [action](RoutedForm &form) { (form.*action)->trigger(); }; };
     const auto keys = [](Qt::Key key) {
         return [key](RoutedForm &form) {
             form.File1->setFocus(); // the lists leave Ctrl+C to the window
@@ -94,23 +92,19 @@ void TestForm1Reactions::routing()
         };
     };
     const Route routes[] = {
-        {"Command3 click", click(&Form1::Command3),
-         {"reloadPreset"}},
-        {"Command4 click", click(&Form1::Command4),
-         {"savePreset"}},
-        {"Command1 click", click(&Form1::Command1),
-         {"startTransfer"}},
-        {"Option2 click", click(&Form1::Option2),
-         {"selectSlot 2"}},
-        {"Option3 click", click(&Form1::Option3),
-         {"selectSlot 3"}},
-        {"Option1 click while selected",
-         click(&Form1::Option1), {}},
-        {"Option1 selected by the program", [](RoutedForm &form) {
+        {"Command3 click", click(&Form1::Command3), {"reloadPreset"}},
+        {"Command4 click", click(&Form1::Command4), {"savePreset"}},
+        {"Command1 click", click(&Form1::Command1), {"startTransfer"}},
+        {"Option2 click", click(&Form1::Option2), {"selectSlot 2"}},
+        {"Option3 click", click(&Form1::Option3), {"selectSlot 3"}},
+        {"Option1 click while selected", click(&Form1::Option1), {}},
+        {"Option1 selected by the program",
+         [](RoutedForm &form) {
              form.Option2->setChecked(true);
              form.calls.clear();
              form.Option1->setChecked(true);
-         }, {"selectSlot 1"}},
+         },
+         {"selectSlot 1"}},
         {"menu new", menu(&Form1::menuNew), {"reloadPreset"}},
         {"menu save", menu(&Form1::menuSave), {"savePreset"}},
         {"menu start", menu(&Form1::menuStart), {"startTransfer"}},
@@ -121,8 +115,7 @@ void TestForm1Reactions::routing()
         {"Ctrl+S", keys(Qt::Key_S), {"startTransfer"}},
         {"Enter on Command3", press(&Form1::Command3, Qt::Key_Return), {"reloadPreset"}},
         {"Enter on Command4", press(&Form1::Command4, Qt::Key_Return), {"savePreset"}},
-        {"keypad Enter on Command1", press(&Form1::Command1, Qt::Key_Enter, Qt::KeypadModifier),
-         {"startTransfer"}},
+        {"keypad Enter on Command1", press(&Form1::Command1, Qt::Key_Enter, Qt::KeypadModifier), {"startTransfer"}},
         {"Space on Command1", press(&Form1::Command1, Qt::Key_Space), {"startTransfer"}},
         {"F1 on a list", plainKey(Qt::Key_F1, &Form1::File1), {"showHelp"}},
         {"F1 in a folder box", plainKey(Qt::Key_F1, &Form1::Text1), {"showHelp"}},

@@ -12,11 +12,11 @@
 inline QByteArray jpegWithOrientation(const QImage &picture, quint16 orientation)
 {
     QByteArray exif("Exif\0\0MM\0\x2a\0\0\0\x08", 14);
-    exif += QByteArray("\0\x01", 2);                           // one entry
-    exif += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8);         // orientation, SHORT, 1 value
+    exif += QByteArray("\0\x01", 2);                   // one entry
+    exif += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8); // orientation, SHORT, 1 value
     exif += char(orientation >> 8);
     exif += char(orientation & 0xff);
-    exif += QByteArray("\0\0\0\0\0\0", 6);                     // padding, no next IFD
+    exif += QByteArray("\0\0\0\0\0\0", 6); // padding, no next IFD
     QByteArray segment("\xff\xe1", 2);
     segment += char((exif.size() + 2) >> 8);
     segment += char((exif.size() + 2) & 0xff);

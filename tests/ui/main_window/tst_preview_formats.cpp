@@ -69,10 +69,11 @@ QByteArray tiffDeclaring(const QImage &picture, quint32 width, quint32 height)
     QByteArray tiff = encoded(picture, "TIFF");
     const bool little = tiff.startsWith("II");
     const auto read16 = [&](qsizetype at) {
-        return little ? qFromLittleEndian<quint16>(tiff.constData() + at) : qFromBigEndian<quint16>(tiff.constData() + at);
+        return little ? qFromLittleEndian<quint16>(tiff.constData() + at)
+                      : qFromBigEndian<quint16>(tiff.constData() + at);
     };
-    const qsizetype directory = little ? qFromLittleEndian<quint32>(tiff.constData() + 4)
-                                       : qFromBigEndian<quint32>(tiff.constData() + 4);
+    const qsizetype directory =
+        little ? qFromLittleEndian<quint32>(tiff.constData() + 4) : qFromBigEndian<quint32>(tiff.constData() + 4);
     for (int i = 0; i < read16(directory); ++i) {
         const qsizetype entry = directory + 2 + 12 * i;
         const quint16 tag = read16(entry);
@@ -98,7 +99,7 @@ QByteArray spsDeclaring(quint32 width, quint32 height, qsizetype length)
         const QString binary = QString::number(qulonglong(value) + 1, 2);
         return QString(binary.size() - 1, u'0') + binary;
     };
-    QString bits = QStringLiteral("0100001000000001"); // NAL unit header of type 33
+    QString bits = QStringLiteral("0100001000000001");      // NAL unit header of type 33
     bits += QStringLiteral("00000001") + QString(96, u'0'); // no sub-layers; profile, tier and level
     bits += expGolomb(0) + expGolomb(1) + expGolomb(width) + expGolomb(height) + u'1';
     bits = bits.leftJustified(length * 8, u'0');
@@ -322,7 +323,9 @@ void TestPreviewFormats::brokenFileKeepsTheOldPicture_data()
     QTest::newRow("TIFF cut after its header") << encoded(halves, "TIFF").left(40);
     QTest::newRow("TIFF declaring too many pixels") << tiffDeclaring(halves, 20000, 10000);
     QTest::newRow("WebP cut in half") << encoded(halves, "WEBP").left(encoded(halves, "WEBP").size() / 2);
-    QTest::newRow("HEIF signature and nothing else") << QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24);
+    QTest::newRow("HEIF signature and nothing else") << QByteArray("\0\0\0\x18"
+                                                                   "ftypheic\0\0\0\0mif1heic",
+                                                                   24);
 
     const QByteArray heic = heicShowing(halves);
     if (!heic.isEmpty()) {
@@ -331,8 +334,10 @@ void TestPreviewFormats::brokenFileKeepsTheOldPicture_data()
         QTest::newRow("HEIC with garbage for its decoder set-up") << withGarbage(heic, heic.indexOf("hvcC"), 60);
         QTest::newRow("HEIC with garbage for its boxes") << withGarbage(heic, 40, 200);
         // A decompression bomb: a few bytes that claim 200 million pixels.
-        QTest::newRow("HEIC coded larger than it declares") << patchedAfter(heic, QByteArrayView("ispe\0\0\0\0", 8), {40, 20});
-        QTest::newRow("HEIC declaring too many pixels") << patchedAfter(heic, QByteArrayView("ispe\0\0\0\0", 8), {20000, 10000});
+        QTest::newRow("HEIC coded larger than it declares")
+            << patchedAfter(heic, QByteArrayView("ispe\0\0\0\0", 8), {40, 20});
+        QTest::newRow("HEIC declaring too many pixels")
+            << patchedAfter(heic, QByteArrayView("ispe\0\0\0\0", 8), {20000, 10000});
     }
 }
 

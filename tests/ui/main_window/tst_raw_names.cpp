@@ -3,9 +3,9 @@
 
 #include "file_list_box.h"
 #include "form1.h"
-#include "state_check_box.h"
 #include "native_name.h"
 #include "posix_file_system.h"
+#include "state_check_box.h"
 #include "temp_tree.h"
 #include "transfer.h"
 #include "tst_form1_support.h"

@@ -158,8 +158,8 @@ void TestAnimation::decodesEveryFrame_data()
 
     QTest::newRow("uncompressed 8-bit") << raw8 << false;
     QTest::newRow("uncompressed 24-bit") << writeAvi(rgbFrames, FrameCoding::Raw24, kMicroseconds) << false;
-    QTest::newRow("RLE8, later frames coding changes only") << writeAvi(frames, FrameCoding::Rle8, kMicroseconds)
-                                                            << false;
+    QTest::newRow("RLE8, later frames coding changes only")
+        << writeAvi(frames, FrameCoding::Rle8, kMicroseconds) << false;
     QTest::newRow("uncompressed 8-bit, rows stored top down")
         << patched(raw8, formatField(raw8, kHeightField), -4) << true;
 }
@@ -187,18 +187,17 @@ void TestAnimation::rle8Codes_data()
     QTest::addColumn<QStringList>("rows"); // palette indexes, top row first, of a 5 × 3 frame drawn over 9s
 
     // Rows are coded from the bottom up.
-    QTest::newRow("runs and end of line") << QByteArray::fromHex("0301 0202 0000 0503 0001")
-                                          << QStringList{"99999", "33333", "11122"};
-    QTest::newRow("literal, padded to even length") << QByteArray::fromHex("0003 040506 00 0207 0001")
-                                                    << QStringList{"99999", "99999", "45677"};
-    QTest::newRow("pen moves across and up") << QByteArray::fromHex("0101 0002 0201 0102 0001")
-                                             << QStringList{"99999", "99929", "19999"};
-    QTest::newRow("pixels past the edge are dropped") << QByteArray::fromHex("0701 0102 0000 0103")
-                                                      << QStringList{"99999", "39999", "11111"};
-    QTest::newRow("codes cut short") << QByteArray::fromHex("0201 0004 0506")
-                                     << QStringList{"99999", "99999", "11569"};
-    QTest::newRow("end of frame stops the rest") << QByteArray::fromHex("0201 0001 0303")
-                                                 << QStringList{"99999", "99999", "11999"};
+    QTest::newRow("runs and end of line")
+        << QByteArray::fromHex("0301 0202 0000 0503 0001") << QStringList{"99999", "33333", "11122"};
+    QTest::newRow("literal, padded to even length")
+        << QByteArray::fromHex("0003 040506 00 0207 0001") << QStringList{"99999", "99999", "45677"};
+    QTest::newRow("pen moves across and up")
+        << QByteArray::fromHex("0101 0002 0201 0102 0001") << QStringList{"99999", "99929", "19999"};
+    QTest::newRow("pixels past the edge are dropped")
+        << QByteArray::fromHex("0701 0102 0000 0103") << QStringList{"99999", "39999", "11111"};
+    QTest::newRow("codes cut short") << QByteArray::fromHex("0201 0004 0506") << QStringList{"99999", "99999", "11569"};
+    QTest::newRow("end of frame stops the rest")
+        << QByteArray::fromHex("0201 0001 0303") << QStringList{"99999", "99999", "11999"};
 }
 
 void TestAnimation::rle8Codes()
@@ -294,8 +293,7 @@ void TestAnimation::nestedRecLists()
     QTest::failOnWarning(QRegularExpression(".*"));
 
     // A frame before the lists, one inside the innermost and one after them.
-    const QByteArray avi =
-        onePixelClip(onePixelFrame(1) + inRecLists(onePixelFrame(2), depth) + onePixelFrame(3));
+    const QByteArray avi = onePixelClip(onePixelFrame(1) + inRecLists(onePixelFrame(2), depth) + onePixelFrame(3));
     const std::optional<AviClip> clip = finishedWithin(std::chrono::seconds(60), [&] { return readAviClip(avi); });
     QCOMPARE(clip.has_value(), plays);
     if (plays) {

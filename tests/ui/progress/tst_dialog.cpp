@@ -33,12 +33,12 @@ struct SourceFile {
 };
 
 struct TransferCase {
-    TransferSettings settings;        // folders are filled in by the test
-    QList<SourceFile> sources;        // in the card folder
-    QStringList existing;             // in the disk folder beforehand: "name" a file holding "old", "name/" a folder
+    TransferSettings settings; // folders are filled in by the test
+    QList<SourceFile> sources; // in the card folder
+    QStringList existing;      // in the disk folder beforehand: "name" a file holding "old", "name/" a folder
     QList<QPair<QString, QString>> copies; // disk path → the source it holds
-    QStringList sourceListAfter;      // File1 after the run
-    QStringList destinationListAfter; // File2 after the run
+    QStringList sourceListAfter;           // File1 after the run
+    QStringList destinationListAfter;      // File2 after the run
     QString closingMessage = QStringLiteral("処理が終了しました。");
 };
 
@@ -196,8 +196,7 @@ bool TestDialog::nothingLost(const QStringList &sourceNames, const QString &disk
 {
     for (const QString &name : sourceNames) {
         const bool kept = tree->exists("card/" + name) && tree->read("card/" + name) == contentOf(name);
-        const bool copied =
-            tree->exists(diskFolder + name) && tree->read(diskFolder + name) == contentOf(name);
+        const bool copied = tree->exists(diskFolder + name) && tree->read(diskFolder + name) == contentOf(name);
         if (!kept && !copied)
             return false;
     }
