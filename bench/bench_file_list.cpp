@@ -7,6 +7,7 @@
 #include "bench_common.h"
 #include "file_list_box.h"
 #include "form1.h"
+#include "posix_file_system.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,7 +54,9 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    pakuro::Form1 form;
+    pakuro::PosixFileSystem files;
+    pakuro::Form1 form({files, {dir.path(), dir.path()}});
+    form.startupLoad();
     form.show();
     QCoreApplication::processEvents();
     qsizetype listed = 0;

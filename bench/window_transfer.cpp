@@ -53,7 +53,7 @@ class Comparison {
 public:
     Comparison(QString commandLine, QString destination)
         : commandLine_(std::move(commandLine)), destination_(std::move(destination)),
-          window_(files_, Form1::Startup::Skip)
+          window_({files_, {QDir::tempPath(), QDir::tempPath()}})
     {
         window_.show();
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test. Window tests run on
-# Qt's offscreen platform, so no display is needed. Last, the Debian
-# package is built, installed, started and removed.
+# Qt's offscreen platform, so no display is needed. Before the tests, the
+# Debian package is built, installed, started and removed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

@@ -83,6 +83,10 @@
         <translation>書き込みできません (アクセスが拒否されました)。</translation>
     </message>
     <message>
+        <source>Out of memory.</source>
+        <translation>メモリが不足しています。</translation>
+    </message>
+    <message>
         <source>Path/file access error.</source>
         <translation>パスまたはファイルにアクセスできません。</translation>
     </message>

@@ -9,6 +9,7 @@ const char *englishMeaning(int number)
 {
     switch (number) {
     case err::Overflow: return QT_TRANSLATE_NOOP("PlatformError", "Overflow.");
+    case err::OutOfMemory: return QT_TRANSLATE_NOOP("PlatformError", "Out of memory.");
     case err::FileNotFound: return QT_TRANSLATE_NOOP("PlatformError", "File not found.");
     case err::DeviceIO: return QT_TRANSLATE_NOOP("PlatformError", "Device I/O error.");
     case err::FileExists: return QT_TRANSLATE_NOOP("PlatformError", "A file of that name already exists.");

@@ -117,7 +117,7 @@ std::optional<QString> presetPath(const QCommandLineParser &parser, const Option
 // first nine fields is an error. The preview flag plays no part here.
 TransferSettings presetSettings(const QString &path)
 {
-    constexpr int kTransferFields = kRecordFields - 1;
+    constexpr int kTransferFields = kPreviewField - 1;
     const PresetFields got = readPresetFields(readSlotFile(path), PresetReader::Startup, path);
     if (got.values.size() < kTransferFields)
         throw *got.failure;

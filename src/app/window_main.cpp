@@ -2,6 +2,8 @@
 #include "form1.h"
 #include "gothic_font.h"
 #include "pakuro_version.h"
+#include "posix_file_system.h"
+#include "program_folder.h"
 #include "program_icon.h"
 #include "source_argument.h"
 
@@ -59,7 +61,10 @@ int main(int argc, char *argv[])
     if (qtTranslation.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslation);
 
-    pakuro::Form1 window;
+    pakuro::PosixFileSystem files;
+    const QString program = pakuro::programFolder();
+    pakuro::Form1 window({files, pakuro::presetFoldersFor(program, pakuro::installationOf(program))});
+    window.startupLoad();
     window.show();
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1)

@@ -34,6 +34,7 @@ QString errorMeaning(int number)
 {
     switch (number) {
     case err::Overflow: return QStringLiteral("オーバーフローしました。");
+    case err::OutOfMemory: return QStringLiteral("メモリが不足しています。");
     case err::FileNotFound: return QStringLiteral("ファイルが見つかりません。");
     case err::DeviceIO: return QStringLiteral("デバイス I/O エラーです。");
     case err::FileExists: return QStringLiteral("同じ名前のファイルが既に存在します。");
@@ -63,6 +64,7 @@ int errorNumberFromErrno(int errnoValue)
     case EROFS: return err::PermissionDenied;
     case EEXIST: return err::FileExists;
     case EIO: return err::DeviceIO;
+    case ENOMEM: return err::OutOfMemory;
     }
     return err::PathFileAccess;
 }
@@ -84,12 +86,12 @@ QString errnoDetail(int errnoValue, Access access)
     case ELOOP: return QStringLiteral("リンクが循環しています。");
     case EMFILE:
     case ENFILE: return QStringLiteral("開いているファイルが多すぎます。");
-    case ENOMEM: return QStringLiteral("メモリが不足しています。");
     case ENOENT:
     case ENOTDIR:
     case ENOSPC:
     case EDQUOT:
     case EEXIST:
+    case ENOMEM:
         return {};
     }
     return QString::fromLocal8Bit(std::strerror(errnoValue));

@@ -9,6 +9,7 @@ namespace pakuro {
 // original Windows program know from its messages.
 namespace err {
 inline constexpr int Overflow = 6;
+inline constexpr int OutOfMemory = 7;
 inline constexpr int FileNotFound = 53;
 inline constexpr int DeviceIO = 57;
 inline constexpr int FileExists = 58;

@@ -2,34 +2,7 @@
 
 #include <QRegularExpression>
 
-#include <array>
-
 namespace pakuro {
-namespace {
-
-// One place for the order of the fields, for both const and mutable settings.
-template <class Settings>
-auto &textOf(Settings &settings, int field)
-{
-    const std::array texts{&settings.sourceFolder, &settings.destinationFolder, &settings.newFolderName,
-                           &settings.namePattern};
-    return *texts.at(field - 1);
-}
-
-template <class Settings>
-auto &flagOf(Settings &settings, int field)
-{
-    const std::array flags{&settings.deleteAfterTransfer, &settings.autoCreateFolder, &settings.overwriteFiles,
-                           &settings.autoRename,          &settings.upperCaseNames,   &settings.preview};
-    return *flags.at(field - kTextFields - 1);
-}
-
-} // namespace
-
-QString &textField(TransferSettings &settings, int field) { return textOf(settings, field); }
-const QString &textField(const TransferSettings &settings, int field) { return textOf(settings, field); }
-CheckState &flagField(TransferSettings &settings, int field) { return flagOf(settings, field); }
-CheckState flagField(const TransferSettings &settings, int field) { return flagOf(settings, field); }
 
 PlatformError fieldError(int number, const QString &path, int field)
 {

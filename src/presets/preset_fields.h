@@ -1,28 +1,41 @@
 #pragma once
 
 #include "platform_error.h"
+#include "setting_fields.h"
 #include "transfer_settings.h"
 
 #include <QStringList>
 
 namespace pakuro {
 
-// A slot record holds the ten settings in a fixed order: fields 1 to 4 are
-// the texts (Text1..Text4: source, destination, new folder name, pattern),
-// fields 5 to 10 the flags (Check1..Check6: delete, auto folder, overwrite,
-// auto rename, upper case, preview).
-inline constexpr int kRecordFields = 10;
-inline constexpr int kTextFields = 4;
-
-inline bool isTextField(int field) { return field <= kTextFields; }
+// A slot record holds the ten settings in the order of kSettingFields.
+inline bool isTextField(int field)
+{
+    return settingField(field).kind == FieldKind::Text;
+}
 // The check box a flag field belongs to: field 5 → Check1 ... field 10 → Check6.
-inline int checkBoxOfField(int field) { return field - kTextFields; }
+inline int checkBoxOfField(int field)
+{
+    return settingField(field).control;
+}
 
 // The setting stored in record field 1..4 (texts) or 5..10 (flags).
-QString &textField(TransferSettings &settings, int field);
-const QString &textField(const TransferSettings &settings, int field);
-CheckState &flagField(TransferSettings &settings, int field);
-CheckState flagField(const TransferSettings &settings, int field);
+inline QString &textField(TransferSettings &settings, int field)
+{
+    return settings.*settingField(field).text;
+}
+inline const QString &textField(const TransferSettings &settings, int field)
+{
+    return settings.*settingField(field).text;
+}
+inline CheckState &flagField(TransferSettings &settings, int field)
+{
+    return settings.*settingField(field).flag;
+}
+inline CheckState flagField(const TransferSettings &settings, int field)
+{
+    return settings.*settingField(field).flag;
+}
 
 // The failure of record field `field` of the slot file at path.
 PlatformError fieldError(int number, const QString &path, int field);

@@ -81,15 +81,15 @@ private:
 
 bool mustBeNumber(PresetReader reader, int field)
 {
-    // The preview flag, the last field, is taken as it stands by every reader.
-    return reader != PresetReader::Reload && !isTextField(field) && field < kRecordFields;
+    // The preview flag is taken as it stands by every reader.
+    return reader != PresetReader::Reload && !isTextField(field) && field != kPreviewField;
 }
 
 } // namespace
 
 int fieldCount(PresetReader reader)
 {
-    return reader == PresetReader::SlotSelection ? kRecordFields - 1 : kRecordFields;
+    return reader == PresetReader::SlotSelection ? kPreviewField - 1 : kRecordFields;
 }
 
 PresetFields readPresetFields(const QByteArray &file, PresetReader reader, const QString &path)

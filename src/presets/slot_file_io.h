@@ -10,16 +10,16 @@ namespace pakuro {
 // The whole contents of the slot file at path.
 // Throws 53 when the file is missing, 76 when its folder is, 75 when path
 // is a folder or the file is far larger than any record (1 MiB), 70 when
-// it cannot be opened, 57 when reading fails.
+// it may not be read, 57 when reading fails (see whole_file.h).
 QByteArray readSlotFile(const QString &path);
 
 // Replaces the slot file at path with contents, all or nothing: the new
 // contents go to a temporary file beside it, which takes the slot file's
 // place only once it is completely written and flushed.
 // Throws 76 when the folder is missing, 70 when the folder cannot be
-// written, 61 when the disk is full, 57 for any other write failure,
-// naming path and the system's reason; the old slot file then stays as it
-// was and no temporary file is left behind.
+// written, 61 when the disk is full, 57 for an I/O error, naming path;
+// the old slot file then stays as it was and no temporary file is left
+// behind.
 void writeSlotFile(const QString &path, const QByteArray &contents);
 
 } // namespace pakuro

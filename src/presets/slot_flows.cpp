@@ -19,8 +19,7 @@ public:
 
     // Runs step, and again after each failure for a missing medium or path
     // that the user answers with Retry. False when the flow must end.
-    template <class Step>
-    bool run(Step step)
+    template<class Step> bool run(Step step)
     {
         for (;;) {
             try {

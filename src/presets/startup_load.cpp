@@ -13,8 +13,7 @@ namespace {
 
 using FileList = PresetWindow::FileList;
 
-template <class Step>
-void ignoringFailure(Step step)
+template<class Step> void ignoringFailure(Step step)
 {
     try {
         step();

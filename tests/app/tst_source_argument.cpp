@@ -68,7 +68,7 @@ void TestSourceArgument::becomesTheSourceFolder()
 
     RecordingPrompts prompts;
     PosixFileSystem fs;
-    Form1 window(fs, Form1::Startup::Skip);
+    TestWindow window(TestWindowOptions().files(fs).asBuilt());
     openSourceArgument(window, argument);
 
     QCOMPARE(prompts.warned, QStringList());
@@ -84,7 +84,7 @@ void TestSourceArgument::anArgumentThatIsNoFolderIsReported()
     TempTree tree;
     RecordingPrompts prompts;
     PosixFileSystem fs;
-    Form1 window(fs, Form1::Startup::Skip);
+    TestWindow window(TestWindowOptions().files(fs).asBuilt());
     const QString before = window.Text1->toPlainText();
     for (const QString &argument : QStringList{tree.path("missing"), "https://example.com/card"}) {
         openSourceArgument(window, argument);

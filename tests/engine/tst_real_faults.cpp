@@ -62,9 +62,7 @@ protected:
 
 TEST_F(RealFaults, DestinationFillingUpKeepsEverySource)
 {
-    TmpfsMount disk(tree.path("disk"), "2m");
-    if (!disk.available())
-        GTEST_SKIP() << disk.whyNot().toStdString();
+    PAKURO_MOUNT_TMPFS_OR_SKIP(disk, tree.path("disk"), "2m");
     addSizedSources({{"A.JPG", 700}, {"B.JPG", 700}, {"C.JPG", 700}, {"D.JPG", 700}});
     settings.deleteAfterTransfer = 1;
     EXPECT_EQ(runPassExpectingFailure(realFs), err::DiskFull);
@@ -75,9 +73,7 @@ TEST_F(RealFaults, DestinationFillingUpKeepsEverySource)
 
 TEST_F(RealFaults, OverwriteThatRunsOutOfSpaceKeepsTheOldFile)
 {
-    TmpfsMount disk(tree.path("disk"), "2m");
-    if (!disk.available())
-        GTEST_SKIP() << disk.whyNot().toStdString();
+    PAKURO_MOUNT_TMPFS_OR_SKIP(disk, tree.path("disk"), "2m");
     const QByteArray old = patternBytes(100 << 10, 99);
     tree.write("disk/a.jpg", old);
     tree.write("disk/filler", patternBytes(1400 << 10, 98));
@@ -96,9 +92,7 @@ TEST_F(RealFaults, CardPulledOutMidReadLosesNothing)
     if (!card.available())
         GTEST_SKIP() << card.whyNot().toStdString();
     const QString cardFolder = tree.folder("card-mount");
-    TmpfsMount disk(tree.path("disk"), "256m");
-    if (!disk.available())
-        GTEST_SKIP() << disk.whyNot().toStdString();
+    PAKURO_MOUNT_TMPFS_OR_SKIP(disk, tree.path("disk"), "256m");
     // B is large enough that the pull lands while it is being read.
     const std::vector<std::pair<QString, int>> files = {{"A.JPG", 512}, {"B.JPG", 40 << 10}, {"C.JPG", 512}};
     for (const auto &[name, kib] : files) {

@@ -39,6 +39,7 @@ TEST(ErrorNumbers, ErrnoValuesMapAsUsersOfTheProgramKnowThem)
         {ENODEV, err::DeviceUnavailable}, {ENXIO, err::DeviceUnavailable}, {ENOSPC, err::DiskFull},
         {EDQUOT, err::DiskFull},          {EACCES, err::PermissionDenied}, {EPERM, err::PermissionDenied},
         {EROFS, err::PermissionDenied},   {EEXIST, err::FileExists},      {EIO, err::DeviceIO},
+        {ENOMEM, err::OutOfMemory},
         {ENAMETOOLONG, err::PathFileAccess}, {ENOTCONN, err::PathFileAccess},
     };
     for (auto [errnoValue, number] : cases)

@@ -57,9 +57,7 @@ void expectSaveFailsKeepingTheOldSlot(const TempTree &tree, int number, const QS
 TEST(PresetDisk, ASaveOntoAFullDiskKeepsTheOldSlot)
 {
     TempTree tree;
-    TmpfsMount disk(tree.path("program"), "64k");
-    if (!disk.available())
-        GTEST_SKIP() << disk.whyNot().toStdString();
+    PAKURO_MOUNT_TMPFS_OR_SKIP(disk, tree.path("program"), "64k");
     tree.write("program/vemli1.ini", kOldRecord);
     fillDisk(tree.path("program"));
 
@@ -69,9 +67,7 @@ TEST(PresetDisk, ASaveOntoAFullDiskKeepsTheOldSlot)
 TEST(PresetDisk, ASaveIntoAReadOnlyFolderKeepsTheOldSlot)
 {
     TempTree tree;
-    TmpfsMount disk(tree.path("program"), "64k");
-    if (!disk.available())
-        GTEST_SKIP() << disk.whyNot().toStdString();
+    PAKURO_MOUNT_TMPFS_OR_SKIP(disk, tree.path("program"), "64k");
     tree.write("program/vemli1.ini", kOldRecord);
     ASSERT_EQ(runCommand("mount", {"-o", "remount,ro", tree.path("program")}), 0);
 

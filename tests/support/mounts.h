@@ -19,6 +19,13 @@ private:
     QString whyNot_;
 };
 
+// In a GoogleTest test: mounts a tmpfs of size at mountPoint as `disk`,
+// or skips the test, saying why, where mounting is not possible.
+#define PAKURO_MOUNT_TMPFS_OR_SKIP(disk, mountPoint, size)                                                    \
+    TmpfsMount disk(mountPoint, size);                                                                         \
+    if (!disk.available())                                                                                     \
+    GTEST_SKIP() << disk.whyNot().toStdString()
+
 class ExfatCard {
 public:
     // Creates an image of sizeMiB, attaches it to a loop device and mounts it.

@@ -1,0 +1,49 @@
+#include "prompts.h"
+
+#include "pakuro_version.h"
+
+#include <QMessageBox>
+
+namespace pakuro {
+namespace {
+
+QMessageBox::StandardButton ask(QWidget *owner, QMessageBox::Icon icon, const QString &text,
+                                QMessageBox::StandardButtons buttons, const QString &details = {})
+{
+    QMessageBox box(icon, QString::fromLatin1(kApplicationTitle), text, buttons, owner);
+    box.setDetailedText(details);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+class MessageBoxPrompts : public Prompts {
+public:
+    void inform(QWidget *owner, const QString &text, const QString &details) override
+    {
+        ask(owner, QMessageBox::NoIcon, text, QMessageBox::Ok, details);
+    }
+    void warn(QWidget *owner, const QString &text, const QString &details) override
+    {
+        ask(owner, QMessageBox::Warning, text, QMessageBox::Ok, details);
+    }
+    bool retryOrCancel(QWidget *owner, const QString &text) override
+    {
+        return ask(owner, QMessageBox::Warning, text, QMessageBox::Retry | QMessageBox::Cancel) == QMessageBox::Retry;
+    }
+};
+
+Prompts *installed = nullptr;
+
+} // namespace
+
+Prompts &prompts()
+{
+    static MessageBoxPrompts messageBoxes;
+    return installed ? *installed : messageBoxes;
+}
+
+void setPrompts(Prompts *replacement)
+{
+    installed = replacement;
+}
+
+} // namespace pakuro

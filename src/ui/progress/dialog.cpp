@@ -1,0 +1,201 @@
+#include "dialog.h"
+
+#include "animation.h"
+#include "input_guard.h"
+#include "mouse_pointer.h"
+#include "name_match.h"
+#include "native_name.h"
+#include "program_folder.h"
+#include "prompts.h"
+#include "transfer_summary.h"
+#include "transfer_worker.h"
+#include "twips.h"
+
+#include <QProgressBar>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace pakuro {
+namespace {
+
+const QSize kOuterSize(twipsToPixels(6105), twipsToPixels(1215));
+// The bar's bottom edge plus the margin the clip keeps above itself.
+constexpr int kControlsHeight = twipsToPixels(840 + 255) + twipsToPixels(120);
+constexpr int kTimerMs = 10;
+
+Dialog *loadedDialog = nullptr;
+
+QString failureText(const TransferReport &report)
+{
+    const bool prepared = !report.destinationFolder.isEmpty();
+    QString text = prepared ? QStringLiteral("ファイルの転送が途中で止まりました。")
+                            : QStringLiteral("転送先のフォルダを用意できませんでした。ファイルは転送されていません。");
+    if (report.failedEntry)
+        text += QStringLiteral("\nファイル: ") + displayName(report.entries[*report.failedEntry].name);
+    text += QStringLiteral("\n\n") + report.failure->message();
+    if (prepared && report.hasExceptions())
+        text += QStringLiteral("\n\n") + summaryText(report);
+    return text;
+}
+
+} // namespace
+
+void Dialog::start(TransferHost &host, FileSystem &fs)
+{
+    if (loadedDialog)
+        return;
+    loadedDialog = new Dialog(host, fs);
+    loadedDialog->load();
+}
+
+Dialog *Dialog::loaded()
+{
+    return loadedDialog;
+}
+
+Dialog::Dialog(TransferHost &host, FileSystem &fs)
+    : QDialog(host.ownerWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                                      Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      Animation1(createAnimation()), ProgressBar1(createProgressBar()), Timer1(createTimer()), host_(host), fs_(fs)
+{
+    setWindowTitle(QStringLiteral("転送中！！"));
+}
+
+Dialog::~Dialog()
+{
+    if (loadedDialog == this)
+        loadedDialog = nullptr;
+}
+
+Animation *Dialog::createAnimation()
+{
+    auto *animation = new Animation(this);
+    animation->setAccessibleName(QStringLiteral("転送中のアニメーション"));
+    animation->setGeometry(twipsRect(360, 120, 3975, 495));
+    return animation;
+}
+
+QProgressBar *Dialog::createProgressBar()
+{
+    auto *bar = new QProgressBar(this);
+    bar->setAccessibleName(QStringLiteral("転送の進み具合"));
+    bar->setGeometry(twipsRect(240, 840, 5535, 255));
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    bar->hide();
+    return bar;
+}
+
+QTimer *Dialog::createTimer()
+{
+    auto *timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this] {
+        Timer1->stop(); // one tick only
+        wid();
+    });
+    return timer;
+}
+
+// The load reaction.
+void Dialog::load()
+{
+    // What Start was pressed on is what gets copied; from here on nothing
+    // the user does reaches the program until the run ends.
+    settings_ = host_.transferSettings();
+    entries_ = host_.sourceEntries();
+    inputGuard_ = std::make_unique<InputGuard>();
+    fitIntoOuterSize();
+    placeOverOwner();
+    show();
+    Animation1->setAutoPlay(true);
+    Animation1->open(programFolder() + separator() + QStringLiteral("working.avi"));
+    Timer1->start(kTimerMs);
+}
+
+// The frame takes its share of the outer size, but never so much of the
+// height that the bar would be cut off below the caption.
+void Dialog::fitIntoOuterSize()
+{
+    create();
+    const QMargins frame = windowHandle()->frameMargins();
+    setFixedSize(kOuterSize.width() - frame.left() - frame.right(),
+                 std::max(kOuterSize.height() - frame.top() - frame.bottom(), kControlsHeight));
+}
+
+void Dialog::placeOverOwner()
+{
+    QWidget *owner = host_.ownerWindow();
+    if (!owner)
+        return;
+    const QRect area = owner->window()->frameGeometry();
+    const QSize outer = frameGeometry().size();
+    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+}
+
+void Dialog::wid()
+{
+    normaliseFolders(settings_);
+    host_.setFolderTexts(settings_.sourceFolder, settings_.destinationFolder);
+    setMousePointer(MousePointer::Hourglass);
+    worker_ = std::make_unique<TransferWorker>(settings_, entries_, fs_);
+    connectProgress(*worker_);
+    connect(worker_.get(), &TransferWorker::finished, this, &Dialog::finishRun);
+    worker_->start();
+}
+
+void Dialog::connectProgress(TransferWorker &worker)
+{
+    connect(&worker, &TransferWorker::barShown, ProgressBar1, &QWidget::show, Qt::QueuedConnection);
+    connect(&worker, &TransferWorker::progressChanged, ProgressBar1, &QProgressBar::setValue,
+            Qt::QueuedConnection);
+    connect(&worker, &TransferWorker::barHidden, ProgressBar1, &QWidget::hide, Qt::QueuedConnection);
+}
+
+void Dialog::finishRun()
+{
+    inputGuard_.reset();
+    refreshLists();
+    unload();
+    setMousePointer(MousePointer::Arrow);
+    reportOutcome();
+    deleteLater();
+}
+
+void Dialog::refreshLists()
+{
+    // A folder that cannot be listed (the missing destination of a failed
+    // run) leaves its list empty; the outcome is reported all the same.
+    try {
+        host_.showSourceFolder();
+    } catch (const PlatformError &) {
+    }
+    try {
+        host_.showDestinationFolder();
+    } catch (const PlatformError &) {
+    }
+}
+
+void Dialog::unload()
+{
+    Animation1->close();
+    hide();
+    loadedDialog = nullptr;
+}
+
+void Dialog::reportOutcome()
+{
+    const TransferReport &report = worker_->report();
+    if (report.failure) {
+        prompts().warn(host_.ownerWindow(), failureText(report), detailsText(report));
+        return;
+    }
+    QString text = QStringLiteral("処理が終了しました。");
+    if (const QString summary = summaryText(report); !summary.isEmpty())
+        text += QStringLiteral("\n\n") + summary;
+    prompts().inform(host_.ownerWindow(), text, detailsText(report));
+}
+
+} // namespace pakuro

@@ -1,0 +1,445 @@
+// The progress window and the transfer run, driven through a stand-in main
+// window on temporary folders.
+
+#include "accessible_tree.h"
+#include "animation.h"
+#include "dialog.h"
+#include "faulty_file_system.h"
+#include "posix_file_system.h"
+#include "temp_tree.h"
+#include "top_level_windows.h"
+#include "tst_dialog_host.h"
+
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <atomic>
+
+using namespace pakuro;
+
+namespace {
+
+struct SourceFile {
+    QString name;
+    bool selected;
+};
+
+struct TransferCase {
+    TransferSettings settings; // folders are filled in by the test
+    QList<SourceFile> sources; // in the card folder
+    QStringList existing;      // in the disk folder beforehand: "name" a file holding "old", "name/" a folder
+    QList<QPair<QString, QString>> copies; // disk path → the source it holds
+    QStringList sourceListAfter;           // File1 after the run
+    QStringList destinationListAfter;      // File2 after the run
+    QString closingMessage = QStringLiteral("処理が終了しました。");
+};
+
+QByteArray contentOf(const QString &sourceName)
+{
+    return patternBytes(3000, int(qHash(sourceName)));
+}
+
+// Every file below folder (hidden ones included), relative to it, sorted.
+QStringList filesBelow(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next().mid(folder.size() + 1);
+    files.sort();
+    return files;
+}
+
+int dialogWindows()
+{
+    return int(topLevelWindowsOf<Dialog>().size());
+}
+
+// Can hold every copy at the door until released, so that a test can act
+// while the transfer is under way.
+class CopyGate {
+public:
+    explicit CopyGate(FaultyFileSystem &fs)
+    {
+        fs.before = [this](FaultyFileSystem::Op op, const QString &) {
+            if (op != FaultyFileSystem::Op::Stage)
+                return;
+            reached = true;
+            if (closed) {
+                open_.acquire();
+                open_.release();
+            }
+        };
+    }
+    void close() { closed = true; }
+    void release() { open_.release(); }
+    std::atomic<bool> reached = false;
+
+private:
+    std::atomic<bool> closed = false;
+    QSemaphore open_;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(TransferCase)
+
+class TestDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        tree = std::make_unique<TempTree>();
+        tree->makeFolder("card");
+        tree->makeFolder("disk");
+        faulty = std::make_unique<FaultyFileSystem>(real);
+        gate = std::make_unique<CopyGate>(*faulty);
+        host = std::make_unique<FakeTransferHost>(*faulty);
+        host->Text1->setText(tree->path("card"));
+        host->Text2->setText(tree->path("disk"));
+        host->show();
+        setMousePointer(MousePointer::Default);
+    }
+
+    void cleanup()
+    {
+        // A test that failed half-way must not leave a transfer waiting.
+        gate->release();
+        QTRY_COMPARE(dialogWindows(), 0);
+        host.reset();
+        gate.reset();
+        faulty.reset();
+        tree.reset();
+        setMousePointer(MousePointer::Default);
+    }
+
+    void windowAtLoad();
+    void wholeTransfer_data();
+    void wholeTransfer();
+    void nothingSelectedStillMakesTheFolder();
+    void failingRun_data();
+    void failingRun();
+    void inputIgnoredDuringRun();
+
+private:
+    void addSources(const QList<SourceFile> &sources);
+    void addExisting(const QStringList &existing);
+    void runAndAnswer();
+    void checkEndOfRun(const QString &kind);
+    bool nothingLost(const QStringList &sourceNames, const QString &diskFolder) const;
+
+    PosixFileSystem real;
+    std::unique_ptr<FaultyFileSystem> faulty; // every run goes through it; no faults unless a test asks
+    std::unique_ptr<CopyGate> gate;
+    std::unique_ptr<TempTree> tree;
+    std::unique_ptr<FakeTransferHost> host;
+    ScriptedPrompts prompts;
+};
+
+void TestDialog::addSources(const QList<SourceFile> &sources)
+{
+    QStringList selected;
+    for (const SourceFile &source : sources) {
+        tree->write("card/" + source.name, contentOf(source.name));
+        if (source.selected)
+            selected << source.name;
+    }
+    host->showSourceFolder();
+    host->selectOnly(selected);
+}
+
+void TestDialog::addExisting(const QStringList &existing)
+{
+    for (const QString &entry : existing) {
+        if (entry.endsWith('/'))
+            tree->makeFolder("disk/" + entry);
+        else
+            tree->write("disk/" + entry, "old");
+    }
+}
+
+void TestDialog::runAndAnswer()
+{
+    prompts.shown.clear();
+    QTest::mouseClick(host->Command1, Qt::LeftButton);
+    QTRY_COMPARE(prompts.shown.size(), size_t(1));
+}
+
+// What every run ends with, finished or failed.
+void TestDialog::checkEndOfRun(const QString &kind)
+{
+    const ScriptedPrompts::Shown &message = prompts.shown.front();
+    QCOMPARE(message.kind, kind);
+    QVERIFY(!message.progressWindowLoaded);
+    QVERIFY(!message.progressWindowVisible);
+    QVERIFY(!message.clipPlaying);
+    QCOMPARE(message.pointer, MousePointer::Arrow);
+    QCOMPARE(mousePointer(), MousePointer::Arrow);
+    QCOMPARE(host->Text1->text(), tree->folder("card"));
+    QCOMPARE(host->Text2->text().back(), QChar('/'));
+    QVERIFY(host->everySourceEntrySelected());
+    QTRY_COMPARE(dialogWindows(), 0);
+}
+
+// Every source's content is still in the card folder or in the disk folder
+// under its own name, and no half-written file is left anywhere.
+bool TestDialog::nothingLost(const QStringList &sourceNames, const QString &diskFolder) const
+{
+    for (const QString &name : sourceNames) {
+        const bool kept = tree->exists("card/" + name) && tree->read("card/" + name) == contentOf(name);
+        const bool copied = tree->exists(diskFolder + name) && tree->read(diskFolder + name) == contentOf(name);
+        if (!kept && !copied)
+            return false;
+    }
+    for (const QString &file : filesBelow(tree->path()))
+        if (file.section('/', -1).startsWith('.'))
+            return false;
+    return true;
+}
+
+void TestDialog::windowAtLoad()
+{
+    addSources({{"a.jpg", true}});
+    host->move(100, 80);
+    Dialog::start(*host, *faulty);
+    Dialog *dialog = Dialog::loaded();
+    QVERIFY(dialog);
+
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("転送中！！"));
+    QCOMPARE(dialog->parentWidget(), host.get()); // owned by the main window: no task bar entry of its own
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->frameGeometry().width(), 407);
+    QCOMPARE(dialog->height(), 81); // the frame may not cut the bar off
+    QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY((dialog->frameGeometry().center() - host->frameGeometry().center()).manhattanLength() <= 2);
+
+    QCOMPARE(dialog->Animation1->geometry(), QRect(24, 8, 265, 33));
+    QVERIFY(dialog->Animation1->isPlaying()); // the clip built beside the program
+    QCOMPARE(dialog->ProgressBar1->geometry(), QRect(16, 56, 369, 17));
+    QVERIFY(dialog->ProgressBar1->isHidden());
+    QCOMPARE(dialog->ProgressBar1->minimum(), 0);
+    QCOMPARE(dialog->ProgressBar1->maximum(), 100);
+    // A screen reader names the bar and the clip when they show.
+    for (QWidget *control : {static_cast<QWidget *>(dialog->ProgressBar1), static_cast<QWidget *>(dialog->Animation1)})
+        QVERIFY(isJapanese(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name)));
+    QVERIFY(dialog->Timer1->isActive());
+    QCOMPARE(dialog->Timer1->interval(), 10);
+
+    // Loading it again while it is loaded does nothing.
+    Dialog::start(*host, *faulty);
+    QCOMPARE(Dialog::loaded(), dialog);
+    QCOMPARE(dialogWindows(), 1);
+
+    QTRY_COMPARE(prompts.shown.size(), size_t(1));
+    QCOMPARE(prompts.shown.front().text, QStringLiteral("処理が終了しました。"));
+}
+
+void TestDialog::wholeTransfer_data()
+{
+    QTest::addColumn<TransferCase>("run");
+
+    TransferCase numbered;
+    numbered.settings.newFolderName = "trip";
+    numbered.settings.autoCreateFolder = 1;
+    numbered.settings.autoRename = 1;
+    numbered.settings.namePattern = "img##";
+    numbered.settings.deleteAfterTransfer = 1;
+    numbered.sources = {{"DSC00001.JPG", true}, {"写真２.JPG", true}, {"memo.txt", false}};
+    numbered.existing = {"trip(1)/"};
+    numbered.copies = {{"trip(2)/img01.jpg", "DSC00001.JPG"}, {"trip(2)/img02.jpg", "写真２.JPG"}};
+    numbered.sourceListAfter = {"memo.txt"};
+    QTest::newRow("numbered folder and names, sources deleted") << numbered;
+
+    TransferCase skipping;
+    skipping.settings.newFolderName = "Photos";
+    skipping.settings.upperCaseNames = 1;
+    skipping.sources = {{"DSC00001.JPG", true}, {"dsc00002.jpg", true}, {"写真３.jpg", true}};
+    skipping.existing = {"photos/", "photos/DSC00002.JPG"};
+    skipping.copies = {{"photos/DSC00001.JPG", "DSC00001.JPG"}, {"photos/写真３.JPG", "写真３.jpg"}};
+    skipping.sourceListAfter = {"DSC00001.JPG", "dsc00002.jpg", "写真３.jpg"};
+    skipping.closingMessage = "処理が終了しました。\n\n転送したファイル: 2 件\n転送していないファイル: 1 件\n"
+                              "・書き込み先に同じ名前のファイルがあるため、転送していません: 1 件";
+    QTest::newRow("existing folder, existing file skipped, upper case") << skipping;
+
+    TransferCase overwriting;
+    overwriting.settings.overwriteFiles = 1;
+    overwriting.sources = {{"A.JPG", true}, {"b.jpg", true}};
+    overwriting.existing = {"a.jpg"};
+    overwriting.copies = {{"a.jpg", "A.JPG"}, {"b.jpg", "b.jpg"}};
+    overwriting.sourceListAfter = {"A.JPG", "b.jpg"};
+    overwriting.destinationListAfter = {"a.jpg", "b.jpg"};
+    QTest::newRow("no folder, overwriting, lower case") << overwriting;
+
+    // What stays on the card is said below the closing sentence.
+    TransferCase keptOnCard;
+    keptOnCard.settings.deleteAfterTransfer = 1;
+    keptOnCard.sources = {{"A.JPG", true}, {"B.JPG", true}, {"C.JPG", true}};
+    keptOnCard.existing = {"a.jpg", "c.jpg/"};
+    keptOnCard.copies = {{"b.jpg", "B.JPG"}};
+    keptOnCard.sourceListAfter = {"A.JPG", "C.JPG"};
+    keptOnCard.destinationListAfter = {"a.jpg", "b.jpg"};
+    keptOnCard.closingMessage = "処理が終了しました。\n\n転送したファイル: 1 件\n読込先に残ったファイル: 2 件\n"
+                                "・書き込み先に同じ名前のファイルがあるため、転送していません: 1 件\n"
+                                "・書き込み先に同じ名前のフォルダがあるため、転送していません: 1 件";
+    QTest::newRow("deleting, a name taken and a folder in the way") << keptOnCard;
+
+    TransferCase caseVariants;
+    caseVariants.settings.overwriteFiles = 1;
+    caseVariants.settings.deleteAfterTransfer = 1;
+    caseVariants.sources = {{"A.JPG", true}, {"a.jpg", true}};
+    caseVariants.copies = {{"a.jpg", "A.JPG"}};
+    caseVariants.sourceListAfter = {"a.jpg"};
+    caseVariants.destinationListAfter = {"a.jpg"};
+    caseVariants.closingMessage = "処理が終了しました。\n\n転送したファイル: 1 件\n読込先に残ったファイル: 1 件\n"
+                                  "・この転送の別のファイルと同じ名前になるため、転送していません: 1 件";
+    QTest::newRow("deleting, two sources differing in case") << caseVariants;
+}
+
+void TestDialog::wholeTransfer()
+{
+    QFETCH(TransferCase, run);
+    addSources(run.sources);
+    addExisting(run.existing);
+    host->settings = run.settings;
+    QStringList expectedFiles;
+    for (const QString &entry : run.existing)
+        if (!entry.endsWith('/'))
+            expectedFiles << entry;
+
+    runAndAnswer();
+
+    checkEndOfRun("inform");
+    QCOMPARE(prompts.shown.front().text, run.closingMessage);
+    // The box's details name every file that did not go the plain way.
+    for (const SourceFile &source : run.sources) {
+        const bool plain = !source.selected || std::any_of(run.copies.begin(), run.copies.end(), [&](const auto &copy) {
+            return copy.second == source.name;
+        });
+        QCOMPARE(prompts.shown.front().details.contains(source.name + ": "), !plain);
+    }
+    for (const auto &[diskPath, sourceName] : run.copies) {
+        QCOMPARE(tree->read("disk/" + diskPath), contentOf(sourceName));
+        expectedFiles << diskPath;
+    }
+    expectedFiles.removeDuplicates();
+    expectedFiles.sort();
+    QCOMPARE(filesBelow(tree->path("disk")), expectedFiles);
+    QCOMPARE(host->entries(host->File1), run.sourceListAfter);
+    QCOMPARE(host->entries(host->File2), run.destinationListAfter);
+}
+
+void TestDialog::nothingSelectedStillMakesTheFolder()
+{
+    addSources({{"a.jpg", false}, {"b.jpg", false}});
+    host->settings.newFolderName = "batch";
+    host->settings.autoCreateFolder = 1;
+
+    runAndAnswer();
+
+    checkEndOfRun("inform");
+    QVERIFY(tree->exists("disk/batch(1)"));
+    QCOMPARE(tree->entries("disk/batch(1)"), QStringList());
+    QCOMPARE(tree->entries("card"), QStringList({"a.jpg", "b.jpg"}));
+}
+
+void TestDialog::failingRun_data()
+{
+    QTest::addColumn<bool>("destinationMissing");
+    QTest::addColumn<int>("failingCopy"); // 0: none
+    QTest::addColumn<QStringList>("messageParts");
+
+    QTest::newRow("destination folder missing")
+        << true << 0 << QStringList{"転送先のフォルダを用意できませんでした。", "(エラー 76)", "missing"};
+    QTest::newRow("disk full at the second file")
+        << false << 2 << QStringList{"ファイルの転送が途中で止まりました。", "ファイル: 写真２.jpg", "(エラー 61)"};
+}
+
+void TestDialog::failingRun()
+{
+    QFETCH(bool, destinationMissing);
+    QFETCH(int, failingCopy);
+    QFETCH(QStringList, messageParts);
+    const QStringList sources{"a.jpg", "写真２.jpg", "写真３.jpg"};
+    addSources({{sources[0], true}, {sources[1], true}, {sources[2], true}});
+    host->settings.deleteAfterTransfer = 1;
+    host->settings.newFolderName = "out";
+    if (destinationMissing)
+        host->Text2->setText(tree->path("missing"));
+    if (failingCopy)
+        faulty->failCall(FaultyFileSystem::Op::Stage, failingCopy, 61);
+
+    runAndAnswer();
+
+    checkEndOfRun("warn");
+    for (const QString &part : messageParts)
+        QVERIFY2(prompts.shown.front().text.contains(part), qPrintable(prompts.shown.front().text));
+    QVERIFY(tree->exists("card/写真２.jpg") && tree->exists("card/写真３.jpg"));
+    QVERIFY(nothingLost(sources, "disk/out/"));
+    QCOMPARE(host->entries(host->File2), QStringList());
+}
+
+void TestDialog::inputIgnoredDuringRun()
+{
+    addSources({{"a.jpg", true}, {"b.jpg", true}});
+    gate->close();
+    prompts.shown.clear();
+    Dialog::start(*host, *faulty);
+    Dialog *dialog = Dialog::loaded();
+    QSignalSpy values(dialog->ProgressBar1, &QProgressBar::valueChanged);
+    QTRY_VERIFY(gate->reached);
+    QTRY_VERIFY(dialog->ProgressBar1->isVisible());
+
+    // Clicks, keys, shortcuts and the frames' close buttons go nowhere.
+    QTest::mouseClick(host->probe, Qt::LeftButton);
+    QTest::mouseClick(host->Command1, Qt::LeftButton);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    host->activateWindow(); // the window manager lets a click raise it, even now
+    QTRY_COMPARE(QApplication::activeWindow(), host.get());
+    QTest::keyClick(host.get(), Qt::Key_S, Qt::ControlModifier);
+    for (QWidget *window : {static_cast<QWidget *>(dialog), static_cast<QWidget *>(host.get())}) {
+        QCloseEvent close; // as the window system sends it for the close button
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        QApplication::sendEvent(window->windowHandle(), &close);
+    }
+    QCOMPARE(host->probeClicks, 0);
+    QCOMPARE(host->startRequests, 0);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(host->isVisible());
+    QCOMPARE(Dialog::loaded(), dialog);
+    QCOMPARE(mousePointer(), MousePointer::Hourglass);
+
+    // The window stays alive meanwhile: the clip goes on.
+    const int frame = dialog->Animation1->currentFrame();
+    QTRY_VERIFY(dialog->Animation1->currentFrame() != frame);
+
+    gate->release();
+    QTRY_COMPARE(prompts.shown.size(), size_t(1));
+    checkEndOfRun("inform");
+    QVERIFY(!values.isEmpty());
+    QCOMPARE(values.last().first().toInt(), 100);
+    QCOMPARE(tree->read("disk/a.jpg"), contentOf("a.jpg"));
+
+    // Once the run has ended, input reaches the windows again.
+    QTest::mouseClick(host->probe, Qt::LeftButton);
+    QCOMPARE(host->probeClicks, 1);
+    host->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), host.get());
+    QTest::keyClick(host.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(host->startRequests, 1);
+    QTRY_COMPARE(prompts.shown.size(), size_t(2));
+}
+
+QTEST_MAIN(TestDialog)
+#include "tst_dialog.moc"
