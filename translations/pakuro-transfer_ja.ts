@@ -49,7 +49,7 @@
     </message>
 </context>
 <context>
-    <name>PlatformError</name>
+    <name>ProgramError</name>
     <message>
         <source>Overflow.</source>
         <translation>オーバーフローしました。</translation>

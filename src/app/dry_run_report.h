@@ -10,7 +10,7 @@ namespace pakuro {
 // engine itself decides, and writes to out what a real run would do now:
 // the folder it would make (or use) and, for every entry, its target name
 // or why it would be left alone. Writes nothing to disk. Throws
-// PlatformError where a real run would fail before copying anything.
+// ProgramError where a real run would fail before copying anything.
 void printDryRun(TransferSettings settings, const SourceList &entries, FileSystem &disk, std::FILE *out);
 
 } // namespace pakuro

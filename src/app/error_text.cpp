@@ -8,28 +8,28 @@ namespace {
 const char *englishMeaning(int number)
 {
     switch (number) {
-    case err::Overflow: return QT_TRANSLATE_NOOP("PlatformError", "Overflow.");
-    case err::OutOfMemory: return QT_TRANSLATE_NOOP("PlatformError", "Out of memory.");
-    case err::FileNotFound: return QT_TRANSLATE_NOOP("PlatformError", "File not found.");
-    case err::DeviceIO: return QT_TRANSLATE_NOOP("PlatformError", "Device I/O error.");
-    case err::FileExists: return QT_TRANSLATE_NOOP("PlatformError", "A file of that name already exists.");
-    case err::DiskFull: return QT_TRANSLATE_NOOP("PlatformError", "The disk is full.");
-    case err::PastEndOfFile: return QT_TRANSLATE_NOOP("PlatformError", "Read past the end of the file.");
-    case err::DeviceUnavailable: return QT_TRANSLATE_NOOP("PlatformError", "Device unavailable.");
-    case err::PermissionDenied: return QT_TRANSLATE_NOOP("PlatformError", "Cannot write (permission denied).");
-    case err::PathFileAccess: return QT_TRANSLATE_NOOP("PlatformError", "Path/file access error.");
-    case err::PathNotFound: return QT_TRANSLATE_NOOP("PlatformError", "Path not found.");
-    case err::InvalidPropertyValue: return QT_TRANSLATE_NOOP("PlatformError", "Invalid property value.");
+    case err::Overflow: return QT_TRANSLATE_NOOP("ProgramError", "Overflow.");
+    case err::OutOfMemory: return QT_TRANSLATE_NOOP("ProgramError", "Out of memory.");
+    case err::FileNotFound: return QT_TRANSLATE_NOOP("ProgramError", "File not found.");
+    case err::DeviceIO: return QT_TRANSLATE_NOOP("ProgramError", "Device I/O error.");
+    case err::FileExists: return QT_TRANSLATE_NOOP("ProgramError", "A file of that name already exists.");
+    case err::DiskFull: return QT_TRANSLATE_NOOP("ProgramError", "The disk is full.");
+    case err::PastEndOfFile: return QT_TRANSLATE_NOOP("ProgramError", "Read past the end of the file.");
+    case err::DeviceUnavailable: return QT_TRANSLATE_NOOP("ProgramError", "Device unavailable.");
+    case err::PermissionDenied: return QT_TRANSLATE_NOOP("ProgramError", "Cannot write (permission denied).");
+    case err::PathFileAccess: return QT_TRANSLATE_NOOP("ProgramError", "Path/file access error.");
+    case err::PathNotFound: return QT_TRANSLATE_NOOP("ProgramError", "Path not found.");
+    case err::InvalidPropertyValue: return QT_TRANSLATE_NOOP("ProgramError", "Invalid property value.");
     }
-    return QT_TRANSLATE_NOOP("PlatformError", "An error occurred.");
+    return QT_TRANSLATE_NOOP("ProgramError", "An error occurred.");
 }
 
 } // namespace
 
-QString errorText(const PlatformError &failure)
+QString errorText(const ProgramError &failure)
 {
-    QString text = QCoreApplication::translate("PlatformError", "%1 (error %2)")
-                       .arg(QCoreApplication::translate("PlatformError", englishMeaning(failure.number())))
+    QString text = QCoreApplication::translate("ProgramError", "%1 (error %2)")
+                       .arg(QCoreApplication::translate("ProgramError", englishMeaning(failure.number())))
                        .arg(failure.number());
     if (!failure.path().isEmpty())
         text += QLatin1Char('\n') + failure.path();

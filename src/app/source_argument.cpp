@@ -2,7 +2,7 @@
 
 #include "card_folder.h"
 #include "form1.h"
-#include "platform_error.h"
+#include "program_error.h"
 #include "prompts.h"
 
 #include <QFileInfo>
@@ -14,14 +14,14 @@ void openSourceArgument(Form1 &window, const QString &argument)
 {
     const QString folder = folderFromArgument(argument);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        prompts().warn(&window, PlatformError(err::PathNotFound, argument).message(), {});
+        prompts().warn(&window, ProgramError(err::PathNotFound, argument).message(), {});
         return;
     }
     const QString source = pictureFolderOf(folder);
     try {
         window.pointSourceList(source);
         window.Text1->setPlainText(source);
-    } catch (const PlatformError &failure) {
+    } catch (const ProgramError &failure) {
         prompts().warn(&window, failure.message(), {});
     }
 }

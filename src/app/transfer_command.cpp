@@ -1,7 +1,7 @@
 #include "transfer_command.h"
 
 #include "exit_status.h"
-#include "platform_error.h"
+#include "program_error.h"
 #include "preset_fields.h"
 #include "preset_reader.h"
 #include "program_folder.h"

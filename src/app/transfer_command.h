@@ -17,7 +17,7 @@ struct TransferCommand {
 // Reads the command line (arguments[0] is the program). --help and
 // --version print to standard output and end the program with 0; a wrong
 // command line prints why on standard error and ends it with 2. Throws
-// PlatformError when a preset it names cannot be read whole.
+// ProgramError when a preset it names cannot be read whole.
 // Needs a QCoreApplication; the texts are in the run's language.
 TransferCommand parseTransferCommand(const QStringList &arguments);
 

@@ -8,7 +8,7 @@
 #include "exit_status.h"
 #include "folder_listing.h"
 #include "pakuro_version.h"
-#include "platform_error.h"
+#include "program_error.h"
 #include "posix_file_system.h"
 #include "report_text.h"
 #include "terminal.h"
@@ -147,7 +147,7 @@ int main(int argc, char **argv)
             throw *report.failure;
         if (report.sourcesLeft() > 0)
             return kExitSourcesKept;
-    } catch (const PlatformError &failure) {
+    } catch (const ProgramError &failure) {
         progress.hideBar();
         printError(errorText(failure));
         return kExitFailed;

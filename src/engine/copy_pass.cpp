@@ -3,7 +3,7 @@
 #include "lookup.h"
 #include "name_match.h"
 #include "naming.h"
-#include "platform_error.h"
+#include "program_error.h"
 #include "verified_deletion.h"
 
 #include <QSet>
@@ -65,7 +65,7 @@ public:
             collectDeletions();
             if (const auto failure = deletion_.failure())
                 throw *failure;
-        } catch (const PlatformError &error) {
+        } catch (const ProgramError &error) {
             if (j < entries_.size() && report_.entries[j].outcome == EntryOutcome::NotReached)
                 record(j, EntryOutcome::Failed, {}, 0, error.message());
             finishAfterFailure();
@@ -171,7 +171,7 @@ private:
                 return candidate;
             }
             if (counter_ == kMaxCounter)
-                throw PlatformError(err::Overflow, candidate);
+                throw ProgramError(err::Overflow, candidate);
             ++counter_;
         }
     }
@@ -184,17 +184,17 @@ private:
         pendingBytes_ = 0;
         try {
             fs_.flush(folderOfTargets());
-        } catch (const PlatformError &error) {
+        } catch (const ProgramError &error) {
             for (const Staged &staged : batch)
                 record(staged.entry, EntryOutcome::Failed, {}, 0, error.message());
             throw;
         }
         std::vector<VerifiedDeletion::Copy> named;
-        std::optional<PlatformError> failure;
+        std::optional<ProgramError> failure;
         for (size_t i = 0; i < batch.size() && !failure; ++i) {
             try {
                 nameStaged(batch[i], &named);
-            } catch (const PlatformError &error) {
+            } catch (const ProgramError &error) {
                 // The copies named before it are still checked and their
                 // sources deleted; the ones after it are dropped.
                 for (size_t k = i; k < batch.size(); ++k)
@@ -204,7 +204,7 @@ private:
         }
         try {
             fs_.flushFolder(folderOfTargets());
-        } catch (const PlatformError &error) {
+        } catch (const ProgramError &error) {
             for (const VerifiedDeletion::Copy &copy : named)
                 record(copy.entry, EntryOutcome::KeptUnchecked, copy.target, report_.entries[copy.entry].bytes,
                        error.message());
@@ -253,7 +253,7 @@ private:
     {
         try {
             commitBatch();
-        } catch (const PlatformError &) {
+        } catch (const ProgramError &) {
         }
         deletion_.waitUntilChecked();
         collectDeletions();

@@ -36,7 +36,7 @@ using SourceList = std::vector<SourceEntry>;
 //  - a source that is not a regular file is not even opened.
 // What became of every entry goes into report, and to progress as it is known.
 //
-// Throws PlatformError at the first copy or deletion that fails, after
+// Throws ProgramError at the first copy or deletion that fails, after
 // finishing what was already copied; entries handled before it stay
 // handled, the failed one leaves its source and any old target intact.
 // Numbering goes on past 32767 (written in full); only a number past

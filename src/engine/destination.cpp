@@ -2,7 +2,7 @@
 
 #include "lookup.h"
 #include "name_match.h"
-#include "platform_error.h"
+#include "program_error.h"
 
 #include <limits>
 
@@ -21,7 +21,7 @@ QString numberedFolder(const TransferSettings &settings, FileSystem &fs)
             try {
                 fs.makeFolder(folder);
                 return folder + separator();
-            } catch (const PlatformError &error) {
+            } catch (const ProgramError &error) {
                 // Made by another transfer meanwhile, or a name the lookup
                 // does not see (a hidden one): the next number, then.
                 if (error.number() != err::FileExists)
@@ -29,7 +29,7 @@ QString numberedFolder(const TransferSettings &settings, FileSystem &fs)
             }
         }
         if (number == std::numeric_limits<qint16>::max())
-            throw PlatformError(err::Overflow, folder);
+            throw ProgramError(err::Overflow, folder);
     }
 }
 

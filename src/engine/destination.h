@@ -15,7 +15,7 @@ namespace pakuro {
 //  - otherwise a non-empty folder name is used, found without regard to
 //    case under its real name, or created; an empty one gives the
 //    destination followed by a second separator.
-// Only the last level is created. Throws PlatformError (76 when the
+// Only the last level is created. Throws ProgramError (76 when the
 // destination is missing, 6 past folder number 32767).
 QString prepareDestination(const TransferSettings &settings, FileSystem &fs);
 

@@ -1,7 +1,7 @@
 #include "dry_run_file_system.h"
 
 #include "name_match.h"
-#include "platform_error.h"
+#include "program_error.h"
 
 
 namespace pakuro {
@@ -54,7 +54,7 @@ void DryRunFileSystem::makeFolder(const QString &path)
 {
     const auto [parent, name] = splitPath(path);
     if (kindAt(parent, name))
-        throw PlatformError(err::FileExists, path);
+        throw ProgramError(err::FileExists, path);
     additions_[folderKey(parent)].entries.push_back({name, EntryKind::Folder});
     additions_[folderKey(path)].madeByRun = true;
     foldersMade_.append(path);
@@ -68,7 +68,7 @@ bool DryRunFileSystem::isSourceFile(const QString &source)
         listed = sourceFolders_.insert(folderKey(folder), disk_.readFolder(folder));
     const FolderEntry *entry = exactEntry(*listed, name);
     if (!entry)
-        throw PlatformError(err::FileNotFound, source);
+        throw ProgramError(err::FileNotFound, source);
     return entry->kind == EntryKind::File;
 }
 

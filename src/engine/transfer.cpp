@@ -17,9 +17,9 @@ TransferReport runTransfer(TransferSettings &settings, const SourceList &entries
         report.entries.push_back({entry.name});
     try {
         if (settings.sourceFolder.isEmpty())
-            throw PlatformError(err::PathNotFound, QString(), QStringLiteral("読み込み先のフォルダが指定されていません。"));
+            throw ProgramError(err::PathNotFound, QString(), QStringLiteral("読み込み先のフォルダが指定されていません。"));
         if (settings.destinationFolder.isEmpty())
-            throw PlatformError(err::PathNotFound, QString(), QStringLiteral("書き込み先のフォルダが指定されていません。"));
+            throw ProgramError(err::PathNotFound, QString(), QStringLiteral("書き込み先のフォルダが指定されていません。"));
         normaliseFolders(settings);
         const QString destination = prepareDestination(settings, fs);
         // Without a folder name the destination ends with a doubled separator.
@@ -30,7 +30,7 @@ TransferReport runTransfer(TransferSettings &settings, const SourceList &entries
         fs.removeLeftovers(folder);
         report.destinationFolder = destination;
         CopyStart(destination, settings, entries, progress, fs, report);
-    } catch (const PlatformError &failure) {
+    } catch (const ProgramError &failure) {
         report.failure = failure;
     }
     report.elapsedMs = clock.elapsed();

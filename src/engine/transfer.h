@@ -13,7 +13,7 @@ namespace pakuro {
 //     files that killed transfers left there removed;
 //  4. the copy pass.
 // Touches no widget: safe to run on a worker thread, reporting through
-// progress. Never throws PlatformError: a failure is the report's failure,
+// progress. Never throws ProgramError: a failure is the report's failure,
 // with what was done before it.
 TransferReport runTransfer(TransferSettings &settings, const SourceList &entries, ProgressSink &progress,
                            FileSystem &fs);

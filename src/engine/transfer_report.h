@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform_error.h"
+#include "program_error.h"
 
 #include <QString>
 
@@ -42,7 +42,7 @@ struct TransferReport {
     bool deleteAsked = false;
     QString destinationFolder; // where the copies went; empty when preparing it failed
     std::vector<EntryResult> entries;
-    std::optional<PlatformError> failure; // what ended the transfer early, if anything
+    std::optional<ProgramError> failure; // what ended the transfer early, if anything
     std::optional<size_t> failedEntry;    // the entry the failure is about, where it is about one
     qint64 elapsedMs = 0;
 

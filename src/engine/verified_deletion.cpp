@@ -54,7 +54,7 @@ std::vector<VerifiedDeletion::Result> VerifiedDeletion::takeResults()
     return std::exchange(results_, {});
 }
 
-std::optional<PlatformError> VerifiedDeletion::failure()
+std::optional<ProgramError> VerifiedDeletion::failure()
 {
     std::lock_guard lock(mutex_);
     return failure_;
@@ -98,7 +98,7 @@ VerifiedDeletion::Result VerifiedDeletion::check(const Copy &copy)
             return {copy.entry, EntryOutcome::KeptUnchecked,
                     QStringLiteral("転送が途中で終わったため、確認も削除もしていません。")};
     }
-    auto fail = [&](const PlatformError &error, EntryOutcome outcome) {
+    auto fail = [&](const ProgramError &error, EntryOutcome outcome) {
         std::lock_guard lock(mutex_);
         const bool first = !failure_;
         if (first)
@@ -107,14 +107,14 @@ VerifiedDeletion::Result VerifiedDeletion::check(const Copy &copy)
     };
     try {
         fs_.verify(copy.target, copy.checksum);
-    } catch (const PlatformError &error) {
+    } catch (const ProgramError &error) {
         return fail(error, EntryOutcome::KeptUnchecked);
     }
     try {
         if (!fs_.deleteIfUnchanged(copy.source, copy.sourceIdentity))
             return {copy.entry, EntryOutcome::KeptChanged,
                     QStringLiteral("読み込んだ後に元のファイルが変更されたため、削除していません。")};
-    } catch (const PlatformError &error) {
+    } catch (const ProgramError &error) {
         return fail(error, EntryOutcome::Failed);
     }
     return {copy.entry, EntryOutcome::Deleted, {}};

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "file_system.h"
-#include "platform_error.h"
+#include "program_error.h"
 #include "transfer_report.h"
 
 #include <QString>
@@ -55,7 +55,7 @@ public:
     std::vector<Result> takeResults();
 
     // The failure that ends the transfer, if a check or deletion failed.
-    std::optional<PlatformError> failure();
+    std::optional<ProgramError> failure();
 
 private:
     // The checking thread's state; it and the queue below make the whole
@@ -83,7 +83,7 @@ private:
     State state_ = State::Idle;
     std::vector<std::vector<Copy>> waiting_; // batches handed over, not yet taken by the checker
     std::vector<Result> results_;
-    std::optional<PlatformError> failure_; // the first failure; after it nothing more is deleted
+    std::optional<ProgramError> failure_; // the first failure; after it nothing more is deleted
     std::thread checker_;                   // started by the first handOver()
 };
 

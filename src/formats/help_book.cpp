@@ -1,6 +1,6 @@
 #include "help_book.h"
 
-#include "platform_error.h"
+#include "program_error.h"
 
 #include <QCollator>
 #include <QFile>
@@ -250,7 +250,7 @@ void HelpParser::checkMemory(qint64 comingBytes) const
 
 void HelpParser::fail(const QString &fault) const
 {
-    throw PlatformError(err::PathFileAccess, path_, QStringLiteral("%1 行目: %2").arg(reader_.lineNumber()).arg(fault));
+    throw ProgramError(err::PathFileAccess, path_, QStringLiteral("%1 行目: %2").arg(reader_.lineNumber()).arg(fault));
 }
 
 } // namespace
@@ -279,19 +279,19 @@ HelpBook readHelpBook(const QString &path)
 {
     QFile file(path);
     if (!file.exists())
-        throw PlatformError(err::FileNotFound, path);
+        throw ProgramError(err::FileNotFound, path);
     if (!file.open(QIODevice::ReadOnly))
-        throw PlatformError(err::PathFileAccess, path, file.errorString());
+        throw ProgramError(err::PathFileAccess, path, file.errorString());
     const QString tooLarge =
         QStringLiteral("ファイルが大きすぎます (%1 MiB まで)。").arg(kMaxHelpFileBytes / (1024 * 1024));
     if (file.size() > kMaxHelpFileBytes)
-        throw PlatformError(err::PathFileAccess, path, tooLarge);
+        throw ProgramError(err::PathFileAccess, path, tooLarge);
     // Read to one byte past the limit: a file still growing is caught too.
     const QByteArray content = file.read(kMaxHelpFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        throw PlatformError(err::PathFileAccess, path, file.errorString());
+        throw ProgramError(err::PathFileAccess, path, file.errorString());
     if (content.size() > kMaxHelpFileBytes)
-        throw PlatformError(err::PathFileAccess, path, tooLarge);
+        throw ProgramError(err::PathFileAccess, path, tooLarge);
     return parseHelpBook(content, path);
 }
 

@@ -69,7 +69,7 @@ std::vector<HelpIndexEntry> helpIndex(const HelpBook &book);
 // Time and memory grow in step with the size of the file, however deep
 // its sections nest.
 //
-// Throws PlatformError: 53 when the file does not exist; 75 when it cannot
+// Throws ProgramError: 53 when the file does not exist; 75 when it cannot
 // be read, is not a help file of this form or goes past these limits, the
 // detail naming the line and the fault.
 HelpBook readHelpBook(const QString &path);

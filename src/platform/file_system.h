@@ -71,7 +71,7 @@ public:
 };
 
 // The file services the engine, the presets and the lists rely on. Every
-// failure throws PlatformError with the program's error number, the path
+// failure throws ProgramError with the program's error number, the path
 // and, where the number alone would mislead, the reason.
 //
 // A copy that may have to be trusted with a photo's only copy is made in

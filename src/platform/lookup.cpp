@@ -1,7 +1,7 @@
 #include "lookup.h"
 
 #include "name_match.h"
-#include "platform_error.h"
+#include "program_error.h"
 
 #include <QDir>
 
@@ -19,7 +19,7 @@ std::vector<FolderEntry> readOrNothing(FileSystem &fs, const QString &folder)
 {
     try {
         return fs.readFolder(folder);
-    } catch (const PlatformError &) {
+    } catch (const ProgramError &) {
         return {};
     }
 }

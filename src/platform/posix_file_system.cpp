@@ -1,7 +1,7 @@
 #include "posix_file_system.h"
 
 #include "native_name.h"
-#include "platform_error.h"
+#include "program_error.h"
 #include "posix_io.h"
 #include "posix_read_back.h"
 #include "posix_staged_copy.h"
@@ -110,7 +110,7 @@ std::vector<FolderEntry> PosixFileSystem::readFolder(const QString &folder)
 {
     // An empty folder text names no folder (it is not the current one).
     if (folder.isEmpty())
-        throw PlatformError(err::PathNotFound, folder);
+        throw ProgramError(err::PathNotFound, folder);
     Fd dirFd = openFolder(folder);
     DIR *dir = ::fdopendir(dirFd.get());
     if (!dir)
@@ -309,7 +309,7 @@ void PosixFileSystem::verify(const QString &path, const Checksum &expected)
     if (!found)
         found = readAfterDroppingCache(path, expected.size);
     if (!(*found == expected))
-        throw PlatformError(err::DeviceIO, path,
+        throw ProgramError(err::DeviceIO, path,
                             QStringLiteral("コピーしたファイルの内容が元のファイルと一致しません。元のファイルは削除していません。"));
 }
 
@@ -340,7 +340,7 @@ std::unique_ptr<FolderLock> PosixFileSystem::lockFolder(const QString &folder)
     Fd dir = openFolder(folder);
     if (::flock(dir.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK)
-            throw PlatformError(err::PathFileAccess, folder,
+            throw ProgramError(err::PathFileAccess, folder,
                                 QStringLiteral("別の転送がこのフォルダに書き込んでいます。終わってからやり直してください。"));
         // A file system without locks: nothing better can be done.
         if (errno != ENOLCK && errno != EINVAL && errno != EOPNOTSUPP)

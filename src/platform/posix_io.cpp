@@ -1,7 +1,7 @@
 #include "posix_io.h"
 
 #include "native_name.h"
-#include "platform_error.h"
+#include "program_error.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -81,7 +81,7 @@ Fd openFolder(const QString &folder)
     Fd dir(::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.valid()) {
         if (errno == ENOENT || errno == ENOTDIR)
-            throw PlatformError(err::PathNotFound, folder);
+            throw ProgramError(err::PathNotFound, folder);
         throwErrno(errno, folder);
     }
     return dir;

@@ -1,6 +1,6 @@
 #include "posix_read_back.h"
 
-#include "platform_error.h"
+#include "program_error.h"
 #include "posix_io.h"
 
 #include <cerrno>

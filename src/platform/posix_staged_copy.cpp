@@ -1,6 +1,6 @@
 #include "posix_staged_copy.h"
 
-#include "platform_error.h"
+#include "program_error.h"
 
 #include <QRandomGenerator>
 
@@ -35,7 +35,7 @@ int createNamedTemporary(const QString &folder, QString *temporaryPath)
             return fd;
         }
         if (errno == ENOENT)
-            throw PlatformError(err::PathNotFound, folder);
+            throw ProgramError(err::PathNotFound, folder);
         if (errno != EEXIST)
             throwErrno(errno, folder, Access::Write);
     }
@@ -106,7 +106,7 @@ PosixStagedCopy::PosixStagedCopy(const QString &folder) : folder_(folder)
         return;
     }
     if (errno == ENOENT || errno == ENOTDIR)
-        throw PlatformError(err::PathNotFound, folder);
+        throw ProgramError(err::PathNotFound, folder);
     if (errno == ENOSPC || errno == EDQUOT || errno == EACCES || errno == EROFS || errno == EMFILE
         || errno == ENFILE)
         throwErrno(errno, folder, Access::Write);

@@ -1,7 +1,7 @@
 #include "whole_file.h"
 
 #include "native_name.h"
-#include "platform_error.h"
+#include "program_error.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -95,7 +95,7 @@ QByteArray readWholeFile(const QString &path, qint64 limit, const QString &tooLa
         got += done;
     }
     if (got > limit)
-        throw PlatformError(err::PathFileAccess, path, tooLargeDetail);
+        throw ProgramError(err::PathFileAccess, path, tooLargeDetail);
     contents.truncate(got);
     return contents;
 }

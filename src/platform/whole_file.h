@@ -6,7 +6,7 @@
 namespace pakuro {
 
 // Small files read or written in one go (the preset slots); no file stays
-// open. Failures are PlatformErrors numbered by the one errno map.
+// open. Failures are ProgramErrors numbered by the one errno map.
 
 // The whole contents of the file at path, which must hold no more than
 // limit bytes. Throws 53 when the file is missing, 76 when its folder is,

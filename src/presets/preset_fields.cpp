@@ -4,9 +4,9 @@
 
 namespace pakuro {
 
-PlatformError fieldError(int number, const QString &path, int field)
+ProgramError fieldError(int number, const QString &path, int field)
 {
-    return PlatformError(number, path, QStringLiteral("%1 番目の項目").arg(field));
+    return ProgramError(number, path, QStringLiteral("%1 番目の項目").arg(field));
 }
 
 qint16 integerValue(const QString &text, const QString &path, int field)

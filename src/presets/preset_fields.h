@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform_error.h"
+#include "program_error.h"
 #include "setting_fields.h"
 #include "transfer_settings.h"
 
@@ -38,7 +38,7 @@ inline CheckState flagField(const TransferSettings &settings, int field)
 }
 
 // The failure of record field `field` of the slot file at path.
-PlatformError fieldError(int number, const QString &path, int field);
+ProgramError fieldError(int number, const QString &path, int field);
 
 // A field's text as a 16-bit number; an empty field counts as 0.
 // Throws 380 when the text is not a whole decimal number (a type mismatch,

@@ -10,7 +10,7 @@ namespace pakuro {
 // The startup load, run when the main window is created: reads slot 1
 // from slotFolder and fills the controls and both lists, falling back to
 // fallbackFolder (the program folder of a portable copy, Pictures of an
-// installed one: see presetFoldersFor). Never throws a PlatformError; the
+// installed one: see presetFoldersFor). Never throws a ProgramError; the
 // pointer is the hourglass throughout.
 //   1. Open and read slot 1 with the startup reader. Missing file (53):
 //      source and destination are fallbackFolder, the rest stays empty
@@ -40,12 +40,12 @@ void startupLoad(PresetWindow &window, const QString &slotFolder, const QString 
 //   any other (62 short file, 380 or 6 bad flag...): the flow ends
 //             without a message.
 // The flow ends without the beep; the steps done before stay done. The
-// file is closed before any control changes. Never throws a PlatformError.
+// file is closed before any control changes. Never throws a ProgramError.
 void selectSlot(PresetWindow &window, const QString &slotFolder);
 void reloadSlot(PresetWindow &window, const QString &slotFolder);
 
 // Save ("保存(C)"): writes Text1..Text4 and Check1..Check6 into the
-// selected slot's file, then beeps. Throws PlatformError (without the
+// selected slot's file, then beeps. Throws ProgramError (without the
 // beep) when the save fails: 380 when a text holds a double quote, which
 // a slot file cannot carry; 76, 70, 61, 57 as writeSlotFile says. The old
 // slot file then stays as it was. The caller shows error.message(), which

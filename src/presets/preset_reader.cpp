@@ -106,7 +106,7 @@ PresetFields readPresetFields(const QByteArray &file, PresetReader reader, const
         if (mustBeNumber(reader, field)) {
             try {
                 integerValue(*value, path, field);
-            } catch (const PlatformError &failure) {
+            } catch (const ProgramError &failure) {
                 result.failure = failure;
                 break;
             }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform_error.h"
+#include "program_error.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -23,7 +23,7 @@ int fieldCount(PresetReader reader);
 // is converted (to a check state) only when it is applied.
 struct PresetFields {
     QStringList values;
-    std::optional<PlatformError> failure;
+    std::optional<ProgramError> failure;
 };
 
 // Reads the fields `reader` asks for from the contents of a slot file

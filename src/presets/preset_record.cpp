@@ -1,6 +1,6 @@
 #include "preset_record.h"
 
-#include "platform_error.h"
+#include "program_error.h"
 #include "preset_encoding.h"
 #include "preset_fields.h"
 
@@ -22,7 +22,7 @@ void requireStorable(const TransferSettings &settings, const QString &path)
 {
     for (int field = 1; field <= kTextFields; ++field) {
         if (textField(settings, field).contains(QLatin1Char('"')))
-            throw PlatformError(err::InvalidPropertyValue, path,
+            throw ProgramError(err::InvalidPropertyValue, path,
                                 QStringLiteral("%1 番目の項目に \" が含まれているため保存できません。").arg(field));
     }
 }

@@ -25,7 +25,7 @@ public:
     virtual CheckState check(int box) const = 0;
     virtual void setCheck(int box, CheckState state) = 0;
 
-    // Points a file list at folder. Throws PlatformError 76 when the
+    // Points a file list at folder. Throws ProgramError 76 when the
     // folder does not exist (an empty text names none) and 68 when its
     // medium is gone; the list then keeps the folder it had.
     virtual void setListFolder(FileList list, const QString &folder) = 0;

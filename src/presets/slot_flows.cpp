@@ -25,7 +25,7 @@ public:
             try {
                 step();
                 return true;
-            } catch (const PlatformError &failure) {
+            } catch (const ProgramError &failure) {
                 const int number = failure.number();
                 const bool mediumMissing = number == err::DeviceUnavailable || number == err::PathNotFound;
                 if (!mediumMissing || !window_.retryOrCancel(QStringLiteral("ディスクがセットされていません。")))

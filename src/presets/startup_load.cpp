@@ -17,7 +17,7 @@ template<class Step> void ignoringFailure(Step step)
 {
     try {
         step();
-    } catch (const PlatformError &) {
+    } catch (const ProgramError &) {
     }
 }
 
@@ -28,7 +28,7 @@ QStringList startupFields(const QString &path, const QString &fallbackFolder)
     QStringList fields;
     try {
         fields = readPresetFields(readSlotFile(path), PresetReader::Startup, path).values;
-    } catch (const PlatformError &failure) {
+    } catch (const ProgramError &failure) {
         if (failure.number() == err::FileNotFound)
             fields = {fallbackFolder, fallbackFolder};
     }
@@ -43,7 +43,7 @@ void pointListAt(PresetWindow &window, FileList list, QString &folder, const QSt
 {
     try {
         window.setListFolder(list, folder);
-    } catch (const PlatformError &failure) {
+    } catch (const ProgramError &failure) {
         if (failure.number() != err::PathNotFound)
             return;
         folder = fallbackFolder;

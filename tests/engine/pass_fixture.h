@@ -1,7 +1,7 @@
 #pragma once
 
 #include "copy_pass.h"
-#include "platform_error.h"
+#include "program_error.h"
 #include "posix_file_system.h"
 #include "temp_tree.h"
 
@@ -47,7 +47,7 @@ protected:
     {
         try {
             runPass(fs);
-        } catch (const PlatformError &e) {
+        } catch (const ProgramError &e) {
             return e.number();
         }
         return 0;

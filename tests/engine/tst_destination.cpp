@@ -1,5 +1,5 @@
 #include "destination.h"
-#include "platform_error.h"
+#include "program_error.h"
 #include "posix_file_system.h"
 #include "temp_tree.h"
 #include "transfer.h"
@@ -126,7 +126,7 @@ TEST(Destination, FolderNumberPast32767FailsWithOverflow)
     try {
         prepareDestination(s, crowded);
         ADD_FAILURE() << "no error";
-    } catch (const PlatformError &e) {
+    } catch (const ProgramError &e) {
         EXPECT_EQ(e.number(), err::Overflow);
     }
     EXPECT_TRUE(tree.entries().isEmpty());

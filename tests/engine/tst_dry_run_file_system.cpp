@@ -3,7 +3,7 @@
 
 #include "dry_run_file_system.h"
 #include "name_match.h"
-#include "platform_error.h"
+#include "program_error.h"
 #include "posix_file_system.h"
 #include "temp_tree.h"
 
@@ -41,7 +41,7 @@ protected:
     {
         try {
             call();
-        } catch (const PlatformError &failure) {
+        } catch (const ProgramError &failure) {
             return failure.number();
         }
         return 0;

@@ -1,7 +1,7 @@
 #include "hang_guard.h"
 #include "heap_usage.h"
 #include "help_book.h"
-#include "platform_error.h"
+#include "program_error.h"
 #include "temp_tree.h"
 
 #include <QtTest>
@@ -140,7 +140,7 @@ void TestHelpBook::malformed()
         finishedWithin(std::chrono::seconds(60),
                        [&] { return parseHelpBook(content, QStringLiteral("/help/Pakuro.hlp")); });
         QFAIL("a malformed help file was accepted");
-    } catch (const PlatformError &error) {
+    } catch (const ProgramError &error) {
         QCOMPARE(error.number(), err::PathFileAccess);
         QCOMPARE(error.path(), QStringLiteral("/help/Pakuro.hlp"));
         QVERIFY2(QRegularExpression(QStringLiteral("^\\d+ 行目: .")).match(error.detail()).hasMatch(),
@@ -156,7 +156,7 @@ void TestHelpBook::missingFile()
     try {
         readHelpBook(tree.path(QStringLiteral("Pakuro.hlp")));
         QFAIL("a missing file was read");
-    } catch (const PlatformError &error) {
+    } catch (const ProgramError &error) {
         QCOMPARE(error.number(), err::FileNotFound);
         QCOMPARE(error.path(), tree.path(QStringLiteral("Pakuro.hlp")));
     }
@@ -180,7 +180,7 @@ void TestHelpBook::tooLargeFile()
     try {
         readHelpBook(tree.path(QStringLiteral("Pakuro.hlp")));
         QFAIL("a help file past the limit was read");
-    } catch (const PlatformError &error) {
+    } catch (const ProgramError &error) {
         QCOMPARE(error.number(), err::PathFileAccess);
         QVERIFY2(error.detail().contains(QStringLiteral("大きすぎます")), qPrintable(error.detail()));
     }

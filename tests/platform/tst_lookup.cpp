@@ -1,6 +1,6 @@
 #include "folder_listing.h"
 #include "lookup.h"
-#include "platform_error.h"
+#include "program_error.h"
 #include "posix_file_system.h"
 #include "temp_tree.h"
 
@@ -98,7 +98,7 @@ TEST(FolderListing, MissingFolderFailsWithPathNotFound)
         try {
             listFiles(fs, folder);
             ADD_FAILURE() << "listing " << folder.toStdString() << " did not fail";
-        } catch (const PlatformError &e) {
+        } catch (const ProgramError &e) {
             EXPECT_EQ(e.number(), err::PathNotFound);
             EXPECT_EQ(e.path(), folder);
         }

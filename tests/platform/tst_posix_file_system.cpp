@@ -1,5 +1,5 @@
 #include "native_name.h"
-#include "platform_error.h"
+#include "program_error.h"
 #include "posix_file_system.h"
 #include "temp_tree.h"
 
@@ -26,7 +26,7 @@ int errorOf(const std::function<void()> &action)
 {
     try {
         action();
-    } catch (const PlatformError &e) {
+    } catch (const ProgramError &e) {
         return e.number();
     }
     return 0;
@@ -44,7 +44,7 @@ TEST(ErrorNumbers, ErrnoValuesMapAsUsersOfTheProgramKnowThem)
     };
     for (auto [errnoValue, number] : cases)
         EXPECT_EQ(errorNumberFromErrno(errnoValue), number) << "errno " << errnoValue;
-    const PlatformError e(err::DiskFull, "/mnt/card/DSC0001.JPG");
+    const ProgramError e(err::DiskFull, "/mnt/card/DSC0001.JPG");
     EXPECT_EQ(e.message(), QString("ディスクの空き容量が不足しています。 (エラー 61)\n/mnt/card/DSC0001.JPG"));
 }
 
@@ -204,7 +204,7 @@ TEST(PosixFileSystem, OneTransferAtATimeWritesIntoAFolderAndClearsWhatKilledOnes
     EXPECT_EQ(tree.entries("dst"), QStringList({".hidden.jpg"}));
 }
 
-TEST(PlatformError, DetailsNameTheRealCause)
+TEST(ProgramError, DetailsNameTheRealCause)
 {
     EXPECT_EQ(errnoDetail(EACCES, Access::Read), QString("読み込みが許可されていません。"));
     EXPECT_EQ(errnoDetail(EACCES, Access::Write), QString("書き込みが許可されていません。"));

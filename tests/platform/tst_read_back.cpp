@@ -5,7 +5,7 @@
 // local disk and on one mounted through FUSE, whichever way each reads.
 
 #include "mounts.h"
-#include "platform_error.h"
+#include "program_error.h"
 #include "posix_file_system.h"
 #include "posix_read_back.h"
 #include "temp_tree.h"
@@ -34,7 +34,7 @@ int verifyError(PosixFileSystem &fs, const QString &path, const Checksum &expect
 {
     try {
         fs.verify(path, expected);
-    } catch (const PlatformError &e) {
+    } catch (const ProgramError &e) {
         return e.number();
     }
     return 0;

@@ -2,7 +2,7 @@
 // the one errno map gives, and a replacement that leaves nothing behind.
 
 #include "hang_guard.h"
-#include "platform_error.h"
+#include "program_error.h"
 #include "temp_tree.h"
 #include "whole_file.h"
 
@@ -22,7 +22,7 @@ int readFailure(const QString &path, qint64 limit)
     try {
         readWholeFile(path, limit, kTooLarge);
         return 0;
-    } catch (const PlatformError &failure) {
+    } catch (const ProgramError &failure) {
         EXPECT_EQ(failure.path(), path);
         return failure.number();
     }
@@ -73,13 +73,13 @@ TEST(WholeFile, ReplacesAFileAllOrNothingAndLeavesNoTemporaryFile)
     try {
         replaceWholeFile(tree.path("taken"), "x");
         ADD_FAILURE() << "replaced a folder";
-    } catch (const PlatformError &failure) {
+    } catch (const ProgramError &failure) {
         EXPECT_EQ(failure.path(), tree.path("taken"));
     }
     try {
         replaceWholeFile(tree.path("gone/slot.ini"), "x");
         ADD_FAILURE() << "wrote into a missing folder";
-    } catch (const PlatformError &failure) {
+    } catch (const ProgramError &failure) {
         EXPECT_EQ(failure.number(), err::PathNotFound);
     }
     EXPECT_EQ(tree.entries(), QStringList({"fresh.ini", "slot.ini", "taken"}));

@@ -1,6 +1,6 @@
 #include "fake_preset_window.h"
 
-#include "platform_error.h"
+#include "program_error.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,9 +18,9 @@ QString listName(PresetWindow::FileList list)
 void requireFolder(const FakePresetWindow &window, const QString &folder)
 {
     if (window.unreachable.contains(folder))
-        throw PlatformError(err::DeviceUnavailable, folder);
+        throw ProgramError(err::DeviceUnavailable, folder);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        throw PlatformError(err::PathNotFound, folder);
+        throw ProgramError(err::PathNotFound, folder);
 }
 
 } // namespace
@@ -49,7 +49,7 @@ void FakePresetWindow::setListFolder(FileList list, const QString &folder)
 {
     try {
         requireFolder(*this, folder);
-    } catch (const PlatformError &failure) {
+    } catch (const ProgramError &failure) {
         log << QString("%1 → %2 fails %3").arg(listName(list), folder).arg(failure.number());
         throw;
     }

@@ -7,7 +7,7 @@
 
 #include <QFileInfo>
 #include "slot_files.h"
-#include "platform_error.h"
+#include "program_error.h"
 #include "preset_flows.h"
 #include "temp_tree.h"
 
@@ -43,7 +43,7 @@ void expectSaveFailsKeepingTheOldSlot(const TempTree &tree, int number, const QS
     try {
         saveSlot(window, program);
         ADD_FAILURE() << "the save reported success";
-    } catch (const PlatformError &failure) {
+    } catch (const ProgramError &failure) {
         EXPECT_EQ(failure.number(), number);
         EXPECT_TRUE(failure.message().contains(program + "/vemli1.ini"));
     }

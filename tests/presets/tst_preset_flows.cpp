@@ -2,7 +2,7 @@
 // each stops, and what the Retry/Cancel prompt does.
 
 #include "fake_preset_window.h"
-#include "platform_error.h"
+#include "program_error.h"
 #include "preset_flows.h"
 #include "preset_record.h"
 #include "preset_samples.h"
@@ -318,7 +318,7 @@ TEST_F(PresetFlows, AFailedSaveKeepsTheOldSlotFileAndDoesNotBeep)
         try {
             saveSlot(window, row.programFolder);
             ADD_FAILURE() << "the save did not fail";
-        } catch (const PlatformError &failure) {
+        } catch (const ProgramError &failure) {
             EXPECT_EQ(failure.number(), row.number);
             EXPECT_TRUE(failure.message().contains(row.programFolder + "/vemli1.ini"));
         }

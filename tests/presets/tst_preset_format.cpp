@@ -117,14 +117,14 @@ Outcome load(const QString &path, PresetReader reader)
     PresetFields got;
     try {
         got = readPresetFields(readSlotFile(path), reader, path);
-    } catch (const PlatformError &failure) {
+    } catch (const ProgramError &failure) {
         EXPECT_EQ(failure.path(), path);
         return {failure.number(), {}};
     }
     for (int field = kTextFields + 1; field <= got.values.size(); ++field) {
         try {
             checkStateValue(got.values[field - 1], path, field);
-        } catch (const PlatformError &failure) {
+        } catch (const ProgramError &failure) {
             return {failure.number(), got.values.mid(0, field - 1)};
         }
     }
@@ -184,7 +184,7 @@ TEST(PresetRecord, TextsWithADoubleQuoteCannotBeStored)
     try {
         requireStorable(withQuote, kPath);
         FAIL() << "stored a text that would not read back";
-    } catch (const PlatformError &failure) {
+    } catch (const ProgramError &failure) {
         EXPECT_EQ(failure.number(), err::InvalidPropertyValue);
         EXPECT_EQ(failure.path(), kPath);
     }
@@ -207,7 +207,7 @@ TEST(PresetRecord, FlagTextsAsCheckStates)
         int got = -1;
         try {
             got = checkStateValue(QString::fromUtf8(row.text), kPath, 5);
-        } catch (const PlatformError &failure) {
+        } catch (const ProgramError &failure) {
             got = failure.number();
         }
         EXPECT_EQ(got, row.stateOrError);

@@ -1,6 +1,6 @@
 #include "faulty_file_system.h"
 
-#include "platform_error.h"
+#include "program_error.h"
 
 namespace pakuro {
 
@@ -15,7 +15,7 @@ void FaultyFileSystem::count(Op op, const QString &path)
     if (before)
         before(op, path);
     if (fault_ && fault_->op == op && fault_->k == n)
-        throw PlatformError(fault_->number, path);
+        throw ProgramError(fault_->number, path);
 }
 
 std::vector<FolderEntry> FaultyFileSystem::readFolder(const QString &folder)

@@ -3,7 +3,7 @@
 #include "gothic_font.h"
 #include "name_match.h"
 #include "pakuro_version.h"
-#include "platform_error.h"
+#include "program_error.h"
 #include "program_folder.h"
 #include "readable_colour.h"
 
@@ -149,7 +149,7 @@ void HelpViewer::load(const QString &path)
     shownSection_.clear();
     try {
         book_ = readHelpBook(path);
-    } catch (const PlatformError &error) {
+    } catch (const ProgramError &error) {
         showFailure(error.number() == err::FileNotFound ? QStringLiteral("ヘルプ ファイルが見つかりません。")
                                                         : QStringLiteral("ヘルプ ファイルを読み込めません。"),
                     error.message());

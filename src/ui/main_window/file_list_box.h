@@ -22,7 +22,7 @@ class FileListBox : public QListView {
 public:
     FileListBox(FileSystem &fs, QAbstractItemView::SelectionMode mode, QWidget *parent = nullptr);
 
-    // Points the list at folder and lists it. Throws PlatformError 76 when
+    // Points the list at folder and lists it. Throws ProgramError 76 when
     // the folder is missing (an empty text names no folder) and 68 when its
     // medium cannot be reached; the list then keeps its old folder and
     // entries.

@@ -103,14 +103,14 @@ public:
     void setBoxText(int box, const QString &text);
     StateCheckBox *checkBox(int box) const;
     // Sets a check box to 0, 1 or 2 (grayed). The box's click reaction runs
-    // when, and only when, the state changes. Throws PlatformError 380 for
+    // when, and only when, the state changes. Throws ProgramError 380 for
     // any other state, leaving the box as it was.
     void setCheckState(QCheckBox *box, CheckState state);
     // The entries of File1 with their selected flags.
     SourceList sourceEntries() const;
 
     // Points File1 at folder, lists it and selects every entry. Throws
-    // PlatformError 76 (folder missing) or 68 (medium gone); File1 then
+    // ProgramError 76 (folder missing) or 68 (medium gone); File1 then
     // keeps its folder, entries and selection.
     void pointSourceList(const QString &folder);
     // Points File2 at folder and lists it; throws and keeps as above.

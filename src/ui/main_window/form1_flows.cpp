@@ -6,7 +6,7 @@
 #include "form1_transfer_host.h"
 #include "frm_about.h"
 #include "help_viewer.h"
-#include "platform_error.h"
+#include "program_error.h"
 #include "preset_flows.h"
 #include "prompts.h"
 #include "slot_files.h"
@@ -38,7 +38,7 @@ void Form1::savePreset()
     try {
         prepareSlotFolder(folders_.presets);
         saveSlot(presets, folders_.presets);
-    } catch (const PlatformError &failure) {
+    } catch (const ProgramError &failure) {
         prompts().warn(this, QStringLiteral("設定を保存できませんでした。\n") + failure.message(), {});
     }
 }

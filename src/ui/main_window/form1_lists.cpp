@@ -6,7 +6,7 @@
 #include "mouse_pointer.h"
 #include "name_match.h"
 #include "picture_loader.h"
-#include "platform_error.h"
+#include "program_error.h"
 #include "prompts.h"
 
 #include <QDir>
@@ -45,7 +45,7 @@ void Form1::showInitialFolders()
     for (FileListBox *list : {File1, File2}) {
         try {
             list->setFolder(QDir::currentPath());
-        } catch (const PlatformError &) {
+        } catch (const ProgramError &) {
         }
     }
 }
@@ -110,7 +110,7 @@ void Form1::chooseFolder(QPlainTextEdit *text, const std::function<void(const QS
         text->setPlainText(chosen);
     try {
         pointList(text->toPlainText());
-    } catch (const PlatformError &error) {
+    } catch (const ProgramError &error) {
         prompts().warn(this, error.message(), {});
     }
 }

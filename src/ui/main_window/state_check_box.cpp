@@ -1,6 +1,6 @@
 #include "state_check_box.h"
 
-#include "platform_error.h"
+#include "program_error.h"
 
 namespace pakuro {
 
@@ -26,7 +26,7 @@ void setCheckStateOf(QCheckBox *box, CheckState state)
     case 1: box->setCheckState(Qt::Checked); return;
     case 2: box->setCheckState(Qt::PartiallyChecked); return;
     }
-    throw PlatformError(err::InvalidPropertyValue, QString(),
+    throw ProgramError(err::InvalidPropertyValue, QString(),
                         QStringLiteral("%1: %2").arg(box->objectName()).arg(state));
 }
 

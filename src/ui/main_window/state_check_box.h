@@ -24,7 +24,7 @@ protected:
 // The state of box as 0, 1 or 2.
 CheckState checkStateOf(const QCheckBox *box);
 
-// Sets box to state. Throws PlatformError 380 for a state other than 0, 1, 2
+// Sets box to state. Throws ProgramError 380 for a state other than 0, 1, 2
 // and then leaves the box as it was.
 void setCheckStateOf(QCheckBox *box, CheckState state);
 

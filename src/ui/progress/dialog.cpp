@@ -170,11 +170,11 @@ void Dialog::refreshLists()
     // run) leaves its list empty; the outcome is reported all the same.
     try {
         host_.showSourceFolder();
-    } catch (const PlatformError &) {
+    } catch (const ProgramError &) {
     }
     try {
         host_.showDestinationFolder();
-    } catch (const PlatformError &) {
+    } catch (const ProgramError &) {
     }
 }
 

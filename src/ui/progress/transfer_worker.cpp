@@ -62,9 +62,9 @@ void TransferWorker::run()
     } catch (const std::bad_alloc &) {
         // Memory running out must not take the program down in the middle
         // of a transfer; it ends the transfer like a failure.
-        report_.failure = PlatformError(err::OutOfMemory, QString());
+        report_.failure = ProgramError(err::OutOfMemory, QString());
     } catch (const std::exception &error) {
-        report_.failure = PlatformError(err::PathFileAccess, QString(), QString::fromLocal8Bit(error.what()));
+        report_.failure = ProgramError(err::PathFileAccess, QString(), QString::fromLocal8Bit(error.what()));
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "copy_pass.h"
 #include "file_system.h"
-#include "platform_error.h"
+#include "program_error.h"
 #include "transfer_report.h"
 #include "transfer_settings.h"
 

@@ -4,7 +4,7 @@
 // each found by its id, each page inside the page of the section around it.
 
 #include "help_book.h"
-#include "platform_error.h"
+#include "program_error.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray file = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     try {
         checkBook(parseHelpBook(file, QStringLiteral("/fuzz/Pakuro.hlp")));
-    } catch (const PlatformError &error) {
+    } catch (const ProgramError &error) {
         check(error.number() == err::PathFileAccess);
     }
     return 0;

@@ -1,6 +1,6 @@
 // Any bytes at all in a slot file: every reader must end without a crash,
 // a hang or a read past the input, return no more fields than it asks for,
-// and apply what it read without anything but a PlatformError. A record
+// and apply what it read without anything but a ProgramError. A record
 // that applies whole must also survive a save and a reload unchanged.
 
 #include "preset_fields.h"
@@ -26,7 +26,7 @@ void saveAndReloadUnchanged(const TransferSettings &settings)
 {
     try {
         requireStorable(settings, kPath);
-    } catch (const PlatformError &) {
+    } catch (const ProgramError &) {
         return; // a text with a double quote is refused by the save
     }
     const PresetFields again = readPresetFields(formatRecord(settings), PresetReader::Reload, kPath);
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         TransferSettings settings;
         try {
             applyFields(settings, got.values, kPath);
-        } catch (const PlatformError &) {
+        } catch (const ProgramError &) {
             continue;
         }
         if (reader == PresetReader::Reload && !got.failure)

@@ -6,7 +6,7 @@
 #include "frm_about.h"
 #include "help_viewer.h"
 #include "mouse_pointer.h"
-#include "platform_error.h"
+#include "program_error.h"
 #include "posix_file_system.h"
 #include "preset_record.h"
 #include "slot_files.h"

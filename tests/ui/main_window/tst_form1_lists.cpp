@@ -4,7 +4,7 @@
 
 #include "faulty_file_system.h"
 #include "form1.h"
-#include "platform_error.h"
+#include "program_error.h"
 #include "posix_file_system.h"
 #include "temp_tree.h"
 #include "tst_form1_support.h"
@@ -252,7 +252,7 @@ void TestForm1Lists::failedPointingKeepsTheList()
         try {
             source ? form.pointSourceList(tree.path(target)) : form.pointDestinationList(tree.path(target));
             QFAIL("pointing at a folder that cannot be read succeeded");
-        } catch (const PlatformError &error) {
+        } catch (const ProgramError &error) {
             QCOMPARE(error.number(), number);
             QCOMPARE(error.path(), tree.path(target));
         }

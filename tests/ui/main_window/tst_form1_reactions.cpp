@@ -3,7 +3,7 @@
 // settings, and how the program ends.
 
 #include "form1.h"
-#include "platform_error.h"
+#include "program_error.h"
 #include "state_check_box.h"
 #include "tst_form1_support.h"
 
@@ -195,7 +195,7 @@ void TestForm1Reactions::invalidCheckStateIsRefused()
         try {
             form.setCheckState(form.Check4, wrong);
             QFAIL("a state out of range was taken");
-        } catch (const PlatformError &error) {
+        } catch (const ProgramError &error) {
             QCOMPARE(error.number(), err::InvalidPropertyValue);
         }
         QCOMPARE(form.settings().autoRename, CheckState(1));

@@ -1,4 +1,4 @@
-#include "platform_error.h"
+#include "program_error.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,12 +8,12 @@
 
 namespace pakuro {
 
-PlatformError::PlatformError(int number, QString path, QString detail)
+ProgramError::ProgramError(int number, QString path, QString detail)
     : number_(number), path_(std::move(path)), detail_(std::move(detail))
 {
 }
 
-QString PlatformError::message() const
+QString ProgramError::message() const
 {
     QString text = QStringLiteral("%1 (エラー %2)").arg(errorMeaning(number_)).arg(number_);
     if (!path_.isEmpty())
@@ -23,7 +23,7 @@ QString PlatformError::message() const
     return text;
 }
 
-const char *PlatformError::what() const noexcept
+const char *ProgramError::what() const noexcept
 {
     if (what_.isEmpty())
         what_ = message().toUtf8();
@@ -103,7 +103,7 @@ void throwErrno(int errnoValue, const QString &path, Access access)
     // A missing file and a missing folder on the way to it are told apart.
     if (errnoValue == ENOENT && !path.isEmpty() && !QFileInfo(path).dir().exists())
         number = err::PathNotFound;
-    throw PlatformError(number, path, errnoDetail(errnoValue, access));
+    throw ProgramError(number, path, errnoDetail(errnoValue, access));
 }
 
 } // namespace pakuro

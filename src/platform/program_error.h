@@ -22,12 +22,14 @@ inline constexpr int PathNotFound = 76;
 inline constexpr int InvalidPropertyValue = 380;
 } // namespace err
 
-// The one error type of the program: an error number, the path it concerns
-// (may be empty) and, where the number alone would mislead, a detail.
-// The Japanese sentence is built by message(), only when it is shown.
-class PlatformError : public std::exception {
+// The one error type of the program, whatever raised it (the file
+// services, a preset file, the help file, a check box's state): an error
+// number, the path it concerns (may be empty) and, where the number alone
+// would mislead, a detail. The Japanese sentence is built by message(),
+// only when it is shown.
+class ProgramError : public std::exception {
 public:
-    PlatformError(int number, QString path, QString detail = {});
+    ProgramError(int number, QString path, QString detail = {});
 
     int number() const { return number_; }
     const QString &path() const { return path_; }
@@ -58,7 +60,7 @@ enum class Access { Other, Read, Write };
 // number alone would mislead, otherwise empty.
 QString errnoDetail(int errnoValue, Access access);
 
-// Throws PlatformError for errnoValue and path, with errnoDetail().
+// Throws ProgramError for errnoValue and path, with errnoDetail().
 [[noreturn]] void throwErrno(int errnoValue, const QString &path, Access access = Access::Other);
 
 } // namespace pakuro
