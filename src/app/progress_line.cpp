@@ -1,5 +1,8 @@
 #include "progress_line.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -73,8 +76,10 @@ QString clockTime(int seconds)
 
 QString copyLine(const CopyFigures &figures, int columns)
 {
-    const int percent =
-        figures.totalBytes > 0 ? int(qMin<qint64>(100, figures.doneBytes * 100 / figures.totalBytes)) : 0;
+    // Rounded to the nearest whole per cent, as the window's bar shows it.
+    const int percent = figures.totalBytes > 0
+                            ? std::clamp(int(std::lround(100.0 * double(figures.doneBytes) / double(figures.totalBytes))), 0, 100)
+                            : 0;
     // In order of importance: the per cent, the bytes, the time left, the speed.
     QStringList parts{QStringLiteral("%1%").arg(percent, 3),
                       QStringLiteral("%1 / %2").arg(byteSize(figures.doneBytes), byteSize(figures.totalBytes))};

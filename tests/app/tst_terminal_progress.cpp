@@ -24,11 +24,12 @@ TEST(ProgressLine, NeverWiderThanTheTerminal)
         EXPECT_FALSE(line.isEmpty());
         EXPECT_LT(displayWidth(checkingLine(75, columns)), qMax(columns, 2));
     }
-    EXPECT_EQ(copyLine(figures, 100).toStdString(), "[##############..........................]  37%  1.5 GiB / 4.0 GiB  1:02:05 left  25.5 MiB/s");
+    // 37.5 % shown as 38 %, rounded as the window rounds it.
+    EXPECT_EQ(copyLine(figures, 100).toStdString(), "[###############.........................]  38%  1.5 GiB / 4.0 GiB  1:02:05 left  25.5 MiB/s");
     // Narrow: the speed goes first, then the time left; the per cent stays.
-    EXPECT_EQ(copyLine(figures, 60).toStdString(), "[#######............]  37%  1.5 GiB / 4.0 GiB  1:02:05 left");
-    EXPECT_EQ(copyLine(figures, 50).toStdString(), "[########...............]  37%  1.5 GiB / 4.0 GiB");
-    EXPECT_EQ(copyLine(figures, 8).toStdString(), " 37%");
+    EXPECT_EQ(copyLine(figures, 60).toStdString(), "[#######............]  38%  1.5 GiB / 4.0 GiB  1:02:05 left");
+    EXPECT_EQ(copyLine(figures, 50).toStdString(), "[########...............]  38%  1.5 GiB / 4.0 GiB");
+    EXPECT_EQ(copyLine(figures, 8).toStdString(), " 38%");
 }
 
 TEST(ProgressLine, CountsJapaneseAsTwoColumns)
