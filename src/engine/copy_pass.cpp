@@ -39,7 +39,7 @@ public:
         report_.deleteAsked = settings.deletesSources();
         report_.entries.clear();
         for (const SourceEntry &entry : entries)
-            report_.entries.push_back({entry.name});
+            report_.entries.push_back(EntryResult{entry.name, EntryOutcome::NotReached, {}, 0, {}});
         const auto sourceFolder = fs.identify(settings.sourceFolder);
         const auto destinationFolder = fs.identify(destination);
         if (sourceFolder && destinationFolder && sourceFolder->sameFileAs(*destinationFolder)) {
