@@ -31,16 +31,16 @@ QString shown(const QString &path)
     return QDir::cleanPath(path);
 }
 
-QString entryLine(const EntryResult &entry, const DryRunFileSystem &fs)
+QString entryLine(const EntryResult &entry, const QString &target, const DryRunFileSystem &fs)
 {
     const QString name = displayName(entry.name);
     switch (entry.outcome) {
     case EntryOutcome::Copied:
     case EntryOutcome::Deleted:
-        if (fs.replaced(entry.target))
+        if (fs.replaced(target))
             return text(QT_TRANSLATE_NOOP("DryRun", "%1 -> %2 (replaces the file there)"))
-                .arg(name, displayName(shown(entry.target)));
-        return text(QT_TRANSLATE_NOOP("DryRun", "%1 -> %2")).arg(name, displayName(shown(entry.target)));
+                .arg(name, displayName(shown(target)));
+        return text(QT_TRANSLATE_NOOP("DryRun", "%1 -> %2")).arg(name, displayName(shown(target)));
     case EntryOutcome::Skipped:
         return text(QT_TRANSLATE_NOOP("DryRun", "%1: skipped, a file of that name is already there")).arg(name);
     case EntryOutcome::FolderInTheWay:
@@ -79,7 +79,7 @@ void printDryRun(TransferSettings settings, const SourceList &entries, FileSyste
         printLine(out, text(QT_TRANSLATE_NOOP("DryRun", "Would copy into the folder %1")).arg(shown(report.destinationFolder)));
     bool anyCopied = false;
     for (const EntryResult &entry : report.entries) {
-        printLine(out, entryLine(entry, fs));
+        printLine(out, entryLine(entry, report.targetPath(entry), fs));
         anyCopied = anyCopied || madeCopy(entry.outcome);
     }
     if (settings.deletesSources() && anyCopied)

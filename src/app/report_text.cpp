@@ -58,14 +58,15 @@ QString outcomeText(EntryOutcome outcome)
     return {};
 }
 
-QString entryLine(const EntryResult &entry)
+QString entryLine(const EntryResult &entry, const QString &destinationFolder)
 {
     const QString name = displayName(entry.name);
+    const QString target = destinationFolder + entry.targetName;
     QString line;
     if (entry.outcome == EntryOutcome::Copied)
-        line = text(QT_TRANSLATE_NOOP("Report", "%1: copied to %2")).arg(name, shownPath(entry.target));
+        line = text(QT_TRANSLATE_NOOP("Report", "%1: copied to %2")).arg(name, shownPath(target));
     else if (entry.outcome == EntryOutcome::Deleted)
-        line = text(QT_TRANSLATE_NOOP("Report", "%1: deleted, its copy %2 is checked")).arg(name, shownPath(entry.target));
+        line = text(QT_TRANSLATE_NOOP("Report", "%1: deleted, its copy %2 is checked")).arg(name, shownPath(target));
     else
         line = name + QStringLiteral(": ") + outcomeText(entry.outcome);
     if (!entry.reason.isEmpty())
@@ -100,7 +101,7 @@ QByteArray logLines(const TransferReport &report, const QString &sourceFolder)
             {QStringLiteral("time"), when},
             {QStringLiteral("source"), shownPath(sourceFolder + entry.name)},
             {QStringLiteral("outcome"), QString::fromLatin1(outcomeKey(entry.outcome))},
-            {QStringLiteral("target"), entry.target.isEmpty() ? QJsonValue() : QJsonValue(shownPath(entry.target))},
+            {QStringLiteral("target"), entry.targetName.isEmpty() ? QJsonValue() : QJsonValue(shownPath(report.targetPath(entry)))},
             {QStringLiteral("bytes"), entry.bytes},
             {QStringLiteral("reason"), entry.reason.isEmpty() ? QJsonValue() : QJsonValue(entry.reason)},
         };

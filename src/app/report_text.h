@@ -16,7 +16,7 @@ QString outcomeText(EntryOutcome outcome);
 
 // One line for --verbose, as the entry is handled:
 // "DSC0001.JPG: copied to /disk/dsc0001.jpg", "DSC0001.JPG: deleted", …
-QString entryLine(const EntryResult &entry);
+QString entryLine(const EntryResult &entry, const QString &destinationFolder);
 
 // The closing summary: copied, skipped, kept, deleted, bytes and time.
 QString summaryLine(const TransferReport &report);

@@ -54,7 +54,7 @@ void TerminalProgress::entryCopied(const QString &entryName, qint64 bytes)
     draw(false);
 }
 
-void TerminalProgress::entryDone(const EntryResult &result)
+void TerminalProgress::entryDone(const EntryResult &result, const QString &)
 {
     if (madeCopy(result.outcome))
         return;

@@ -69,11 +69,11 @@ public:
     {
         forward([&](TerminalProgress &bar) { bar.entryCopied(entryName, bytes); });
     }
-    void entryDone(const EntryResult &result) override
+    void entryDone(const EntryResult &result, const QString &destinationFolder) override
     {
-        forward([&](TerminalProgress &bar) { bar.entryDone(result); });
+        forward([&](TerminalProgress &bar) { bar.entryDone(result, destinationFolder); });
         if (verbose_)
-            printLine(stdout, entryLine(result));
+            printLine(stdout, entryLine(result, destinationFolder));
     }
 
 private:
@@ -104,12 +104,22 @@ void present(const TransferReport &report, const TransferCommand &command)
                        .arg(command.logFile, log.errorString()));
 }
 
-QHash<QString, qint64> sizesOf(const QString &folder, const QStringList &names)
+QHash<QString, qint64> sizesOf(const QString &folder, const SourceList &entries)
 {
     QHash<QString, qint64> sizes;
-    for (const QString &name : names)
-        sizes.insert(name, QFileInfo(folder + QLatin1Char('/') + name).size());
+    for (const SourceEntry &entry : entries)
+        sizes.insert(entry.name, QFileInfo(folder + QLatin1Char('/') + entry.name).size());
     return sizes;
+}
+
+// Every file of the folder, selected; the names are not kept twice.
+SourceList sourceEntriesOf(QStringList names)
+{
+    SourceList entries;
+    entries.reserve(size_t(names.size()));
+    for (QString &name : names)
+        entries.push_back({std::move(name), true});
+    return entries;
 }
 
 } // namespace
@@ -127,18 +137,15 @@ int main(int argc, char **argv)
     try {
         TransferCommand command = parseTransferCommand(QCoreApplication::arguments());
         TransferSettings &settings = command.settings;
-        const QStringList names = listFiles(fs, settings.sourceFolder);
-        if (names.isEmpty())
+        const SourceList entries = sourceEntriesOf(listFiles(fs, settings.sourceFolder));
+        if (entries.empty())
             pointToSubFolder(settings.sourceFolder);
-        SourceList entries;
-        for (const QString &name : names)
-            entries.push_back({name, true});
         if (command.dryRun) {
             printDryRun(settings, entries, fs, stdout);
             return kExitDone;
         }
         if (progress.enabled())
-            progress.expectSizes(sizesOf(settings.sourceFolder, names));
+            progress.expectSizes(sizesOf(settings.sourceFolder, entries));
         CommandLineSink sink(progress, command.verbose);
         const TransferReport report = runTransfer(settings, entries, sink, fs);
         progress.hideBar();

@@ -3,6 +3,7 @@
 #include "lookup.h"
 #include "name_match.h"
 #include "naming.h"
+#include "native_name.h"
 #include "program_error.h"
 #include "verified_deletion.h"
 
@@ -24,11 +25,6 @@ constexpr int kMaxCounter = std::numeric_limits<int>::max();
 // the descriptors of unnamed copies stay within the process's limit.
 constexpr qint64 kBatchBytes = qint64(64) << 20;
 
-QString nameOf(const QString &path)
-{
-    return splitPath(path).name;
-}
-
 class CopyPass {
 public:
     CopyPass(const QString &destination, const TransferSettings &settings, const SourceList &entries,
@@ -37,9 +33,7 @@ public:
           report_(report), lookups_(fs), deletion_(fs)
     {
         report_.deleteAsked = settings.deletesSources();
-        report_.entries.clear();
-        for (const SourceEntry &entry : entries)
-            report_.entries.push_back(EntryResult{entry.name, EntryOutcome::NotReached, {}, 0, {}});
+        startReport(report_, entries);
         const auto sourceFolder = fs.identify(settings.sourceFolder);
         const auto destinationFolder = fs.identify(destination);
         if (sourceFolder && destinationFolder && sourceFolder->sameFileAs(*destinationFolder)) {
@@ -75,10 +69,13 @@ public:
     }
 
 private:
+    // Targets are names in the destination folder: a card of 100,000
+    // files keeps 100,000 of them, shared between the report and the
+    // lookups, and paths are made only for the moment they are needed.
     struct Staged {
         size_t entry;
         QString source;
-        QString target;
+        QString targetName;
         ReplaceMode mode;
         std::unique_ptr<StagedCopy> copy;
     };
@@ -91,8 +88,8 @@ private:
             return;
         }
         const QString source = settings_.sourceFolder + entry.name;
-        QString target;
-        if (const std::optional<EntryOutcome> decided = chooseTarget(entry.name, source, &target)) {
+        QString targetName;
+        if (const std::optional<EntryOutcome> decided = chooseTarget(entry.name, source, &targetName)) {
             record(j, *decided);
             return;
         }
@@ -103,23 +100,23 @@ private:
         }
         progress_.entryCopied(entry.name, copy->bytes);
         if (settings_.renamesFiles())
-            target = caseOf(freeCandidate(entry.name), settings_.writesUpperCase());
-        reserve(target);
+            targetName = cased(freeCandidate(entry.name));
+        reserve(targetName);
         pendingBytes_ += copy->bytes;
-        pending_.push_back({j, source, target, modeFor(), std::move(copy)});
+        pending_.push_back({j, source, targetName, modeFor(), std::move(copy)});
         if (pendingBytes_ >= kBatchBytes || pending_.size() >= batchFiles_)
             commitBatch();
     }
 
     // Decides the target of an entry that is not renamed, or an outcome
     // that needs no copy at all.
-    std::optional<EntryOutcome> chooseTarget(const QString &name, const QString &source, QString *target)
+    std::optional<EntryOutcome> chooseTarget(const QString &name, const QString &source, QString *targetName)
     {
         if (settings_.renamesFiles())
             return std::nullopt;
-        const QString plain = destination_ + name;
-        const QString cased = caseOf(plain, settings_.writesUpperCase());
-        if (isReserved(plain) || isReserved(cased))
+        const QString plain = pathOf(name);
+        const QString casedName = cased(name);
+        if (isReserved(name) || isReserved(casedName))
             return EntryOutcome::AlreadyWritten;
         if (!settings_.overwritesFiles()) {
             // Skip mode: any file of that name, case disregarded, is the target.
@@ -127,18 +124,18 @@ private:
                 return EntryOutcome::Skipped;
             if (!lookups_.lookup(plain, LookupScope::FilesAndFolders).isEmpty())
                 return EntryOutcome::FolderInTheWay;
-            *target = cased;
+            *targetName = casedName;
             return std::nullopt;
         }
-        *target = overwriteTarget(plain, cased);
-        const QString targetName = nameOf(*target);
-        if (entryNamesHere_.contains(targetName) && targetName != name)
+        *targetName = overwriteTarget(name, casedName);
+        if (entryNamesHere_.contains(*targetName) && *targetName != name)
             return EntryOutcome::AlreadyWritten; // another picture of this very transfer
-        if (lookups_.hasExactName(*target, LookupScope::FilesAndFolders)
-            && !lookups_.hasExactName(*target, LookupScope::FilesOnly))
+        const QString target = pathOf(*targetName);
+        if (lookups_.hasExactName(target, LookupScope::FilesAndFolders)
+            && !lookups_.hasExactName(target, LookupScope::FilesOnly))
             return EntryOutcome::FolderInTheWay;
         const auto sourceFile = fs_.identify(source);
-        const auto targetFile = fs_.identify(*target);
+        const auto targetFile = fs_.identify(target);
         if (sourceFile && targetFile && sourceFile->sameFileAs(*targetFile))
             return EntryOutcome::SameFile;
         return std::nullopt;
@@ -148,14 +145,14 @@ private:
     // target; otherwise one whose name differs only in case is replaced
     // under its own name, so one file remains, not two (a name that only
     // matched as a wildcard is another file).
-    QString overwriteTarget(const QString &plain, const QString &cased)
+    QString overwriteTarget(const QString &name, const QString &casedName)
     {
-        if (lookups_.hasExactName(cased, LookupScope::FilesOnly) || hasWildcards(nameOf(plain)))
-            return cased;
-        const QString existing = lookups_.lookup(plain, LookupScope::FilesOnly);
-        if (!existing.isEmpty() && foldedName(existing) == foldedName(nameOf(plain)))
-            return destination_ + existing;
-        return cased;
+        if (lookups_.hasExactName(pathOf(casedName), LookupScope::FilesOnly) || hasWildcards(name))
+            return casedName;
+        const QString existing = lookups_.lookup(pathOf(name), LookupScope::FilesOnly);
+        if (!existing.isEmpty() && foldedName(existing) == foldedName(name))
+            return existing;
+        return casedName;
     }
 
     // The first numbered name from the counter on that nothing holds: no
@@ -166,12 +163,12 @@ private:
     {
         for (;;) {
             const QString candidate = renamedCandidate(name);
-            if (lookups_.lookup(candidate, LookupScope::FilesOnly).isEmpty() && !isReserved(candidate)) {
+            if (lookups_.lookup(pathOf(candidate), LookupScope::FilesOnly).isEmpty() && !isReserved(candidate)) {
                 reserve(candidate);
                 return candidate;
             }
             if (counter_ == kMaxCounter)
-                throw ProgramError(err::Overflow, candidate);
+                throw ProgramError(err::Overflow, pathOf(candidate));
             ++counter_;
         }
     }
@@ -205,9 +202,10 @@ private:
         try {
             fs_.flushFolder(folderOfTargets());
         } catch (const ProgramError &error) {
-            for (const VerifiedDeletion::Copy &copy : named)
-                record(copy.entry, EntryOutcome::KeptUnchecked, copy.target, report_.entries[copy.entry].bytes,
-                       error.message());
+            for (const VerifiedDeletion::Copy &copy : named) {
+                const EntryResult &copied = report_.entries[copy.entry];
+                record(copy.entry, EntryOutcome::KeptUnchecked, copied.targetName, copied.bytes, error.message());
+            }
             throw failure ? *failure : error;
         }
         if (settings_.deletesSources())
@@ -220,11 +218,11 @@ private:
     void nameStaged(Staged &staged, std::vector<VerifiedDeletion::Copy> *named)
     {
         for (;;) {
-            switch (fs_.name(*staged.copy, staged.target, staged.mode)) {
+            const QString target = pathOf(staged.targetName);
+            switch (fs_.name(*staged.copy, target, staged.mode)) {
             case NameOutcome::Named:
-                record(staged.entry, EntryOutcome::Copied, staged.target, staged.copy->bytes);
-                named->push_back({staged.entry, staged.source, staged.target, staged.copy->checksum,
-                                  staged.copy->source});
+                record(staged.entry, EntryOutcome::Copied, staged.targetName, staged.copy->bytes);
+                named->push_back({staged.entry, staged.source, target, staged.copy->checksum, staged.copy->source});
                 return;
             case NameOutcome::TargetIsFolder:
                 record(staged.entry, EntryOutcome::FolderInTheWay);
@@ -239,9 +237,9 @@ private:
                     record(staged.entry, EntryOutcome::Skipped);
                     return;
                 }
-                reserve(staged.target);
-                staged.target = caseOf(freeCandidate(entries_[staged.entry].name), settings_.writesUpperCase());
-                reserve(staged.target);
+                reserve(staged.targetName);
+                staged.targetName = cased(freeCandidate(entries_[staged.entry].name));
+                reserve(staged.targetName);
                 break;
             }
         }
@@ -263,33 +261,36 @@ private:
     {
         for (const VerifiedDeletion::Result &result : deletion_.takeResults()) {
             const EntryResult &copied = report_.entries[result.entry];
-            record(result.entry, result.outcome, copied.target, copied.bytes, result.reason);
+            record(result.entry, result.outcome, copied.targetName, copied.bytes, result.reason);
             if (result.endsTransfer)
                 report_.failedEntry = result.entry;
         }
     }
 
-    void record(size_t entry, EntryOutcome outcome, const QString &target = {}, qint64 bytes = 0,
+    void record(size_t entry, EntryOutcome outcome, const QString &targetName = {}, qint64 bytes = 0,
                 const QString &reason = {})
     {
         EntryResult &result = report_.entries[entry];
         if (outcome == EntryOutcome::Failed && !report_.failedEntry)
             report_.failedEntry = entry;
         result.outcome = outcome;
-        result.target = target;
+        result.targetName = targetName;
         result.bytes = bytes;
         result.reason = reason;
-        progress_.entryDone(result);
+        progress_.entryDone(result, destination_);
     }
 
     // A name this transfer has written, is about to write, or found taken:
     // never written again by a later entry.
-    void reserve(const QString &path)
+    void reserve(const QString &name)
     {
-        if (!lookups_.wasNoted(path))
-            lookups_.noteCreated(path, EntryKind::File);
+        if (!isReserved(name))
+            lookups_.noteCreated(targetsFolder_, name, EntryKind::File);
     }
-    bool isReserved(const QString &path) { return lookups_.wasNoted(path); }
+    bool isReserved(const QString &name) { return lookups_.wasNoted(pathOf(name)); }
+
+    QString pathOf(const QString &name) const { return destination_ + name; }
+    QString cased(const QString &name) const { return convertCase(name, settings_.writesUpperCase()); }
 
     ReplaceMode modeFor() const
     {
@@ -302,7 +303,7 @@ private:
 
     QString renamedCandidate(const QString &name) const
     {
-        return destination_ + pattern_.prefix + numberText(counter_, pattern_.width) + nameTail(name);
+        return pattern_.prefix + numberText(counter_, pattern_.width) + nameTail(name);
     }
 
     void reportProgress(size_t j)
@@ -312,6 +313,7 @@ private:
     }
 
     const QString &destination_;
+    const QString targetsFolder_ = splitPath(destination_).folder; // as the lookups key it
     const TransferSettings &settings_;
     const SourceList &entries_;
     ProgressSink &progress_;
@@ -330,6 +332,14 @@ private:
 };
 
 } // namespace
+
+void startReport(TransferReport &report, const SourceList &entries)
+{
+    report.entries.clear();
+    report.entries.reserve(entries.size());
+    for (const SourceEntry &entry : entries)
+        report.entries.push_back(EntryResult{entry.name, EntryOutcome::NotReached, {}, 0, {}});
+}
 
 void CopyStart(const QString &DestinationFile, const TransferSettings &settings, const SourceList &entries,
                ProgressSink &progress, FileSystem &fs, TransferReport &report)

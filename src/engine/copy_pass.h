@@ -41,6 +41,9 @@ using SourceList = std::vector<SourceEntry>;
 // handled, the failed one leaves its source and any old target intact.
 // Numbering goes on past 32767 (written in full); only a number past
 // 2147483647, which cannot be written, fails with 6. Creates no folders.
+// Fills report with one entry per source entry, none reached yet.
+void startReport(TransferReport &report, const SourceList &entries);
+
 void CopyStart(const QString &DestinationFile, const TransferSettings &settings,
                const SourceList &entries, ProgressSink &progress, FileSystem &fs, TransferReport &report);
 void CopyStart(const QString &DestinationFile, const TransferSettings &settings,

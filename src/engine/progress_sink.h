@@ -21,8 +21,12 @@ public:
     }
     // Each time what became of an entry is known or changes: first whether
     // and where it was copied, later (with deletion asked) whether its
-    // source was deleted or kept.
-    virtual void entryDone(const EntryResult &result) { Q_UNUSED(result); }
+    // source was deleted or kept. Its copy is named in destinationFolder.
+    virtual void entryDone(const EntryResult &result, const QString &destinationFolder)
+    {
+        Q_UNUSED(result);
+        Q_UNUSED(destinationFolder);
+    }
     // Once, after the last entry, when the pass waits for the last copies
     // to be read back from the disk before their sources are deleted (only
     // when deleting). hideBar() follows when that is done.

@@ -13,8 +13,7 @@ TransferReport runTransfer(TransferSettings &settings, const SourceList &entries
     clock.start();
     TransferReport report;
     report.deleteAsked = settings.deletesSources();
-    for (const SourceEntry &entry : entries)
-        report.entries.push_back(EntryResult{entry.name, EntryOutcome::NotReached, {}, 0, {}});
+    startReport(report, entries);
     try {
         if (settings.sourceFolder.isEmpty())
             throw ProgramError(err::PathNotFound, QString(), QStringLiteral("読み込み先のフォルダが指定されていません。"));

@@ -29,6 +29,11 @@ bool madeCopy(EntryOutcome outcome)
            || outcome == EntryOutcome::KeptChanged || outcome == EntryOutcome::KeptUnchecked;
 }
 
+QString TransferReport::targetPath(const EntryResult &entry) const
+{
+    return entry.targetName.isEmpty() ? QString() : destinationFolder + entry.targetName;
+}
+
 int TransferReport::count(EntryOutcome outcome) const
 {
     return int(std::count_if(entries.begin(), entries.end(),

@@ -31,7 +31,7 @@ const char *outcomeKey(EntryOutcome outcome);
 struct EntryResult {
     QString name;   // the entry's name in the source folder
     EntryOutcome outcome = EntryOutcome::NotReached;
-    QString target; // the path of the copy, where one was made
+    QString targetName; // the name of the copy in the destination folder, where one was made
     qint64 bytes = 0;
     QString reason; // why a source stayed or the entry failed, as the error's message
 };
@@ -45,6 +45,9 @@ struct TransferReport {
     std::optional<ProgramError> failure; // what ended the transfer early, if anything
     std::optional<size_t> failedEntry;    // the entry the failure is about, where it is about one
     qint64 elapsedMs = 0;
+
+    // Where the copy of an entry stands, or empty text.
+    QString targetPath(const EntryResult &entry) const;
 
     int count(EntryOutcome outcome) const;
     // Entries whose copy stands in the destination (copied or deleted, or kept with a copy made).

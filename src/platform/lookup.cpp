@@ -96,11 +96,16 @@ bool LookupCache::hasExactName(const QString &path, LookupScope scope)
 void LookupCache::noteCreated(const QString &path, EntryKind kind)
 {
     const SplitPath split = splitPath(path);
-    Folder &folder = folderFor(split.folder);
-    folder.entries.push_back({split.name, kind});
+    noteCreated(split.folder, split.name, kind);
+}
+
+void LookupCache::noteCreated(const QString &folderPath, const QString &name, EntryKind kind)
+{
+    Folder &folder = folderFor(folderPath);
+    folder.entries.push_back({name, kind});
     folder.noted.resize(folder.entries.size());
     folder.noted.back() = true;
-    folder.byFoldedName.insert(foldedName(split.name), qsizetype(folder.entries.size()) - 1);
+    folder.byFoldedName.insert(foldedName(name), qsizetype(folder.entries.size()) - 1);
 }
 
 bool LookupCache::wasNoted(const QString &path)

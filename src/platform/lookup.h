@@ -31,6 +31,9 @@ public:
     // of path as its name (case included; no wildcards).
     bool hasExactName(const QString &path, LookupScope scope);
     void noteCreated(const QString &path, EntryKind kind);
+    // The same for name in folder (as splitPath() gives them); the name is
+    // kept as it is, shared with the caller's copy.
+    void noteCreated(const QString &folder, const QString &name, EntryKind kind);
     // Whether the pass noted a name that folds like path's, whatever it is
     // (hidden names and folders included).
     bool wasNoted(const QString &path);

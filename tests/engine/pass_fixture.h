@@ -17,7 +17,7 @@ public:
     void showBar() override { events << "show"; }
     void setValue(float percent) override { values.push_back(percent); }
     void hideBar() override { events << "hide"; }
-    void entryDone(const EntryResult &result) override { outcomes.push_back({result.name, result.outcome}); }
+    void entryDone(const EntryResult &result, const QString &) override { outcomes.push_back({result.name, result.outcome}); }
     QStringList events;
     std::vector<float> values;
     std::vector<std::pair<QString, EntryOutcome>> outcomes;
