@@ -1,5 +1,7 @@
 #include "copy_pass.h"
 
+#include "background_flush.h"
+
 #include "lookup.h"
 #include "name_match.h"
 #include "naming.h"
@@ -9,6 +11,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <limits>
 
 namespace pakuro {
@@ -23,6 +26,7 @@ constexpr int kMaxCounter = std::numeric_limits<int>::max();
 // per file, small files included (a flush of the whole disk takes tens of
 // milliseconds); small enough that few bytes wait for their names and that
 // the descriptors of unnamed copies stay within the process's limit.
+// While one batch is flushed, the next is copied.
 constexpr qint64 kBatchBytes = qint64(64) << 20;
 
 class CopyPass {
@@ -52,7 +56,7 @@ public:
                 handleEntry(j);
                 reportProgress(j);
             }
-            commitBatch();
+            commitRemaining();
             if (settings_.deletesSources())
                 progress_.checkingCopies();
             deletion_.waitUntilChecked();
@@ -105,7 +109,7 @@ private:
         pendingBytes_ += copy->bytes;
         pending_.push_back({j, source, targetName, modeFor(), std::move(copy)});
         if (pendingBytes_ >= kBatchBytes || pending_.size() >= batchFiles_)
-            commitBatch();
+            passOnBatch();
     }
 
     // Decides the target of an entry that is not renamed, or an outcome
@@ -173,46 +177,92 @@ private:
         }
     }
 
-    void commitBatch()
+    // A batch is full: it is flushed in the background while the next one
+    // is copied. The batch flushed before it gets its names now, and the
+    // names given before that (made durable by the same flush) go on to
+    // be checked.
+    void passOnBatch()
     {
-        if (pending_.empty())
-            return;
-        std::vector<Staged> batch = std::exchange(pending_, {});
+        completeFlush();
+        flushing_ = std::exchange(pending_, {});
         pendingBytes_ = 0;
+        flush_.start(!namesToFlush_.empty());
+    }
+
+    // Waits for the running flush, if any, and names its batch.
+    void completeFlush()
+    {
+        if (!flush_.running())
+            return;
         try {
-            fs_.flush(folderOfTargets());
+            flush_.wait();
         } catch (const ProgramError &error) {
-            for (const Staged &staged : batch)
-                record(staged.entry, EntryOutcome::Failed, {}, 0, error.message());
-            throw;
-        }
-        std::vector<VerifiedDeletion::Copy> named;
-        std::optional<ProgramError> failure;
-        for (size_t i = 0; i < batch.size() && !failure; ++i) {
-            try {
-                nameStaged(batch[i], &named);
-            } catch (const ProgramError &error) {
-                // The copies named before it are still checked and their
-                // sources deleted; the ones after it are dropped.
-                for (size_t k = i; k < batch.size(); ++k)
-                    record(batch[k].entry, EntryOutcome::Failed, {}, 0, error.message());
-                failure = error;
-            }
-        }
-        try {
-            fs_.flushFolder(folderOfTargets());
-        } catch (const ProgramError &error) {
-            for (const VerifiedDeletion::Copy &copy : named) {
+            // Nothing flushed after a failed flush can be trusted: no copy
+            // staged since gets a name, no source named since is deleted.
+            dropStaged(flushing_, error);
+            dropStaged(pending_, error);
+            for (const VerifiedDeletion::Copy &copy : std::exchange(namesToFlush_, {})) {
                 const EntryResult &copied = report_.entries[copy.entry];
                 record(copy.entry, EntryOutcome::KeptUnchecked, copied.targetName, copied.bytes, error.message());
             }
-            throw failure ? *failure : error;
+            throw;
         }
+        handOverNamed();
+        std::vector<Staged> batch = std::exchange(flushing_, {});
+        for (size_t i = 0; i < batch.size(); ++i) {
+            try {
+                nameStaged(batch[i], &namesToFlush_);
+            } catch (const ProgramError &error) {
+                // The copies named before it are still checked and their
+                // sources deleted; the ones after it are dropped.
+                batch.erase(batch.begin(), batch.begin() + qsizetype(i));
+                dropStaged(batch, error);
+                dropStaged(pending_, error);
+                throw;
+            }
+        }
+    }
+
+    // Flushes and names everything still staged, and makes the names durable.
+    void commitRemaining()
+    {
+        completeFlush();
+        if (!pending_.empty()) {
+            flushing_ = std::exchange(pending_, {});
+            pendingBytes_ = 0;
+            flush_.start(!namesToFlush_.empty());
+            completeFlush();
+        }
+        if (namesToFlush_.empty())
+            return;
+        try {
+            fs_.flushFolder(folderOfTargets());
+        } catch (const ProgramError &error) {
+            for (const VerifiedDeletion::Copy &copy : std::exchange(namesToFlush_, {})) {
+                const EntryResult &copied = report_.entries[copy.entry];
+                record(copy.entry, EntryOutcome::KeptUnchecked, copied.targetName, copied.bytes, error.message());
+            }
+            throw;
+        }
+        handOverNamed();
+    }
+
+    // The copies whose names are durable now go on to be checked.
+    void handOverNamed()
+    {
         if (settings_.deletesSources())
-            deletion_.handOver(std::move(named));
+            deletion_.handOver(std::exchange(namesToFlush_, {}));
+        namesToFlush_.clear();
         collectDeletions();
-        if (failure)
-            throw *failure;
+    }
+
+    // Staged copies that will never be named: discarded, their sources kept.
+    void dropStaged(std::vector<Staged> &batch, const ProgramError &error)
+    {
+        for (const Staged &staged : batch)
+            record(staged.entry, EntryOutcome::Failed, {}, 0, error.message());
+        batch.clear();
+        pendingBytes_ = 0;
     }
 
     void nameStaged(Staged &staged, std::vector<VerifiedDeletion::Copy> *named)
@@ -250,7 +300,7 @@ private:
     void finishAfterFailure() noexcept
     {
         try {
-            commitBatch();
+            commitRemaining();
         } catch (const ProgramError &) {
         }
         deletion_.waitUntilChecked();
@@ -323,9 +373,13 @@ private:
     VerifiedDeletion deletion_;
     // The entries' own names when the copies go into the source folder.
     QSet<QString> entryNamesHere_;
-    std::vector<Staged> pending_;
+    std::vector<Staged> pending_;  // being copied
     qint64 pendingBytes_ = 0;
-    size_t batchFiles_ = fs_.copiesStagedAtOnce();
+    std::vector<Staged> flushing_; // copied, being flushed
+    BackgroundFlush flush_{fs_, destination_};
+    std::vector<VerifiedDeletion::Copy> namesToFlush_; // named since the last flush
+    // Two batches wait unnamed at a time: the one being flushed and the one being copied.
+    size_t batchFiles_ = std::max<size_t>(1, fs_.copiesStagedAtOnce() / 2);
     NamePattern pattern_ = parseNamePattern(settings_.namePattern);
     int counter_ = 1;
     Checksumming checksumming_ = settings_.deletesSources() ? Checksumming::Take : Checksumming::Skip;

@@ -80,14 +80,16 @@ public:
 // of a folder durable, name() gives each its final name, and flushFolder()
 // makes the names durable.
 //
-// Threads: while a transfer deletes its sources, two threads call one
-// FileSystem at once. The copying thread makes every call but two; the
-// checking thread calls only verify() and deleteIfUnchanged(), on copies
-// that are already flushed and named and on their sources, which the
-// copying thread no longer touches. An implementation must allow exactly
-// that: any call of the copying thread alongside one of those two. It need
-// not allow two copying threads, nor two calls on one StagedCopy; a
-// StagedCopy is used only by the thread that staged it. PosixFileSystem
+// Threads: a transfer calls one FileSystem from up to three threads at
+// once. The copying thread makes every call but these: a flushing thread
+// calls flush() and flushFolder() of the destination while the next copies
+// are staged (never while a name is given), and, while a transfer deletes
+// its sources, the checking thread calls verify() and deleteIfUnchanged(),
+// on copies that are already flushed and named and on their sources, which
+// the copying thread no longer touches. An implementation must allow
+// exactly that: any call of the copying thread alongside those. It need not
+// allow two copying threads, nor two calls on one StagedCopy; a StagedCopy
+// is used only by the thread that staged it. PosixFileSystem
 // keeps between calls only what it learnt about the disks (which are
 // flushed per file, where the kernel refuses to copy, the last name given
 // per folder), behind one mutex that no system call is made under.
@@ -117,7 +119,7 @@ public:
 
     // How many copies may wait staged at once (each may hold an open
     // descriptor until it is named).
-    virtual size_t copiesStagedAtOnce() const { return 2048; }
+    virtual size_t copiesStagedAtOnce() const { return 4096; }
 
     // Makes every copy staged so far in folder durable, by the flush its
     // file system honours.

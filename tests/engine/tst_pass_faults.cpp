@@ -5,6 +5,8 @@
 #include "faulty_file_system.h"
 #include "pass_fixture.h"
 
+#include <mutex>
+
 using namespace pakuro;
 using Op = FaultyFileSystem::Op;
 
@@ -71,6 +73,107 @@ const FaultRow kFaultRows[] = {
     {"FirstDelete", Op::Delete, 1, err::PermissionDenied, {"A.JPG", "B.JPG", "C.JPG"}},
 };
 INSTANTIATE_TEST_SUITE_P(Steps, PassFaultAt, ::testing::ValuesIn(kFaultRows),
+                         [](const auto &info) { return std::string(info.param.title); });
+
+// Many small batches: each is flushed while the next one is copied. A
+// copy is named only after a flush that began once it was written, and a
+// source is deleted only after a flush that began once its copy was named,
+// whatever step fails.
+class BatchesInFlight : public PassFaults, public ::testing::WithParamInterface<FaultRow> {
+protected:
+    struct Event {
+        Op op;
+        bool finished;
+        QString name; // the file's name, in lower case
+    };
+
+    void SetUp() override
+    {
+        QStringList names;
+        for (int i = 0; i < 40; ++i)
+            names << QStringLiteral("IMG%1.JPG").arg(i, 2, 10, QChar('0'));
+        addSources(names);
+        settings.deleteAfterTransfer = 1;
+        faulty.stagedAtOnce = 8; // batches of four
+        faulty.before = [this](Op op, const QString &path) { note(op, false, path); };
+        faulty.after = [this](Op op, const QString &path) { note(op, true, path); };
+    }
+
+    void note(Op op, bool finished, const QString &path)
+    {
+        if (op == Op::ReadFolder || op == Op::Verify)
+            return;
+        std::lock_guard lock(mutex_);
+        events_.push_back({op, finished, path.section('/', -1).toLower()});
+    }
+
+    qsizetype find(Op op, bool finished, const QString &name) const
+    {
+        for (qsizetype i = 0; i < qsizetype(events_.size()); ++i) {
+            const Event &e = events_[size_t(i)];
+            if (e.op == op && e.finished == finished && e.name == name)
+                return i;
+        }
+        return -1;
+    }
+
+    // Whether a flush of one of the kinds began after `from` and ended before `to`.
+    bool flushedBetween(qsizetype from, qsizetype to, std::initializer_list<Op> kinds) const
+    {
+        for (const Op kind : kinds) {
+            for (qsizetype begin = from + 1; begin < to; ++begin) {
+                if (events_[size_t(begin)].op != kind || events_[size_t(begin)].finished)
+                    continue;
+                for (qsizetype end = begin + 1; end < to; ++end) {
+                    if (events_[size_t(end)].op == kind && events_[size_t(end)].finished)
+                        return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    std::mutex mutex_;
+    std::vector<Event> events_;
+};
+
+TEST_P(BatchesInFlight, NameOnlyWhatIsFlushedAndDeleteOnlyWhatIsNamed)
+{
+    const FaultRow &row = GetParam();
+    if (row.number)
+        faulty.failCall(row.op, row.k, row.number);
+    EXPECT_EQ(runPassExpectingFailure(faulty), row.number);
+    expectNothingLost();
+
+    int named = 0;
+    for (const SourceEntry &entry : entries) {
+        const QString name = entry.name.toLower();
+        const qsizetype naming = find(Op::Name, false, name);
+        if (naming < 0)
+            continue;
+        ++named;
+        EXPECT_TRUE(flushedBetween(find(Op::Stage, true, name), naming, {Op::Flush}))
+            << name.toStdString() << " was named before its copy was flushed";
+        const qsizetype deleting = find(Op::Delete, false, name);
+        if (deleting >= 0) {
+            EXPECT_TRUE(flushedBetween(find(Op::Name, true, name), deleting, {Op::Flush, Op::FlushFolder}))
+                << entry.name.toStdString() << " was deleted before its copy's name was flushed";
+        }
+    }
+    if (!row.number) {
+        EXPECT_EQ(named, 40);
+        EXPECT_TRUE(tree.entries("card").isEmpty());
+    }
+}
+
+const FaultRow kInFlightRows[] = {
+    {"NoFault", Op::Count, 0, 0, {}},
+    {"SecondFlush", Op::Flush, 2, err::DeviceIO, {}},
+    {"FirstFolderFlush", Op::FlushFolder, 1, err::DeviceIO, {}},
+    {"SixthName", Op::Name, 6, err::DiskFull, {}},
+    {"TenthCopy", Op::Stage, 10, err::DeviceIO, {}},
+};
+INSTANTIATE_TEST_SUITE_P(Steps, BatchesInFlight, ::testing::ValuesIn(kInFlightRows),
                          [](const auto &info) { return std::string(info.param.title); });
 
 TEST_F(PassFaults, ANameTakenJustBeforeTheCopyIsNeverOverwritten)

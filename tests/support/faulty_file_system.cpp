@@ -35,29 +35,41 @@ std::optional<FileIdentity> FaultyFileSystem::identify(const QString &path)
     return real_.identify(path);
 }
 
+void FaultyFileSystem::done(Op op, const QString &path)
+{
+    if (after)
+        after(op, path);
+}
+
 std::unique_ptr<StagedCopy> FaultyFileSystem::stageCopy(const QString &source, const QString &targetFolder,
                                                         Checksumming checksumming)
 {
     count(Op::Stage, source);
-    return real_.stageCopy(source, targetFolder, checksumming);
+    std::unique_ptr<StagedCopy> copy = real_.stageCopy(source, targetFolder, checksumming);
+    done(Op::Stage, source);
+    return copy;
 }
 
 void FaultyFileSystem::flush(const QString &folder)
 {
     count(Op::Flush, folder);
     real_.flush(folder);
+    done(Op::Flush, folder);
 }
 
 NameOutcome FaultyFileSystem::name(StagedCopy &copy, const QString &target, ReplaceMode mode)
 {
     count(Op::Name, target);
-    return real_.name(copy, target, mode);
+    const NameOutcome outcome = real_.name(copy, target, mode);
+    done(Op::Name, target);
+    return outcome;
 }
 
 void FaultyFileSystem::flushFolder(const QString &folder)
 {
     count(Op::FlushFolder, folder);
     real_.flushFolder(folder);
+    done(Op::FlushFolder, folder);
 }
 
 void FaultyFileSystem::verify(const QString &path, const Checksum &expected)

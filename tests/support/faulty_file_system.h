@@ -25,6 +25,8 @@ public:
     // Run before every call reaches the disk, with the path it concerns
     // (the target for Name, the source for Stage and Delete).
     std::function<void(Op op, const QString &path)> before;
+    // Run after a stage, flush, name or folder flush has succeeded.
+    std::function<void(Op op, const QString &path)> after;
 
     std::vector<FolderEntry> readFolder(const QString &folder) override;
     void makeFolder(const QString &path) override;
@@ -45,6 +47,7 @@ public:
 
 private:
     void count(Op op, const QString &path);
+    void done(Op op, const QString &path);
 
     FileSystem &real_;
     std::atomic<int> counts_[int(Op::Count)] = {};
