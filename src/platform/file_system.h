@@ -53,7 +53,10 @@ class StagedCopy {
 public:
     virtual ~StagedCopy() = default;
     Checksum checksum;   // set with Checksumming::Take
-    FileIdentity source; // the source as it was when its last byte was read
+    // The source as it was when its last byte was read, with
+    // Checksumming::Take (its size -1 when it changed meanwhile); without,
+    // only which file it is.
+    FileIdentity source;
     qint64 bytes = 0;
 };
 

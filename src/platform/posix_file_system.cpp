@@ -228,6 +228,9 @@ std::unique_ptr<StagedCopy> PosixFileSystem::stageCopy(const QString &source, co
         throwErrno(errno, targetFolder, Access::Write);
     copy->finishWriting();
 
+    copy->source = identityOf(opened);
+    if (checksumming == Checksumming::Skip)
+        return copy; // never deleted: which file it is is all that counts
     // The source as it is now that it has been read; the bytes read stand
     // for its size, so a source that grew meanwhile does not match.
     struct stat after;
