@@ -184,6 +184,11 @@ private:
     void passOnBatch()
     {
         completeFlush();
+        startFlush();
+    }
+
+    void startFlush()
+    {
         flushing_ = std::exchange(pending_, {});
         pendingBytes_ = 0;
         flush_.start(!namesToFlush_.empty());
@@ -201,10 +206,7 @@ private:
             // staged since gets a name, no source named since is deleted.
             dropStaged(flushing_, error);
             dropStaged(pending_, error);
-            for (const VerifiedDeletion::Copy &copy : std::exchange(namesToFlush_, {})) {
-                const EntryResult &copied = report_.entries[copy.entry];
-                record(copy.entry, EntryOutcome::KeptUnchecked, copied.targetName, copied.bytes, error.message());
-            }
+            keepNamedUnchecked(error);
             throw;
         }
         handOverNamed();
@@ -228,9 +230,7 @@ private:
     {
         completeFlush();
         if (!pending_.empty()) {
-            flushing_ = std::exchange(pending_, {});
-            pendingBytes_ = 0;
-            flush_.start(!namesToFlush_.empty());
+            startFlush();
             completeFlush();
         }
         if (namesToFlush_.empty())
@@ -238,13 +238,19 @@ private:
         try {
             fs_.flushFolder(folderOfTargets());
         } catch (const ProgramError &error) {
-            for (const VerifiedDeletion::Copy &copy : std::exchange(namesToFlush_, {})) {
-                const EntryResult &copied = report_.entries[copy.entry];
-                record(copy.entry, EntryOutcome::KeptUnchecked, copied.targetName, copied.bytes, error.message());
-            }
+            keepNamedUnchecked(error);
             throw;
         }
         handOverNamed();
+    }
+
+    // Names that may not be durable: their sources are never deleted.
+    void keepNamedUnchecked(const ProgramError &error)
+    {
+        for (const VerifiedDeletion::Copy &copy : std::exchange(namesToFlush_, {})) {
+            const EntryResult &copied = report_.entries[copy.entry];
+            record(copy.entry, EntryOutcome::KeptUnchecked, copied.targetName, copied.bytes, error.message());
+        }
     }
 
     // The copies whose names are durable now go on to be checked.
