@@ -25,7 +25,7 @@ public:
     // Run before every call reaches the disk, with the path it concerns
     // (the target for Name, the source for Stage and Delete).
     std::function<void(Op op, const QString &path)> before;
-    // Run after a stage, flush, name or folder flush has succeeded.
+    // Run after a call that before() saw has succeeded.
     std::function<void(Op op, const QString &path)> after;
 
     std::vector<FolderEntry> readFolder(const QString &folder) override;
@@ -46,8 +46,8 @@ public:
     void removeLeftovers(const QString &folder) override;
 
 private:
-    void count(Op op, const QString &path);
-    void done(Op op, const QString &path);
+    template<typename Call>
+    decltype(auto) watched(Op op, const QString &path, Call call);
 
     FileSystem &real_;
     std::atomic<int> counts_[int(Op::Count)] = {};
