@@ -26,14 +26,14 @@ class NoLock : public FolderLock {};
 
 } // namespace
 
-DryRunFileSystem::DryRunFileSystem(FileSystem &disk) : disk_(disk) {}
+DryRunFileSystem::DryRunFileSystem(FileSystem &disk) : ForwardingFileSystem(disk) {}
 
 std::vector<FolderEntry> DryRunFileSystem::readFolder(const QString &folder)
 {
     const auto added = additions_.constFind(folderKey(folder));
     if (added != additions_.cend() && added->madeByRun)
         return added->entries;
-    std::vector<FolderEntry> entries = disk_.readFolder(folder);
+    std::vector<FolderEntry> entries = inner().readFolder(folder);
     if (added != additions_.cend()) {
         for (const FolderEntry &entry : added->entries) {
             if (!exactEntry(entries, entry.name))
@@ -65,7 +65,7 @@ bool DryRunFileSystem::isSourceFile(const QString &source)
     const auto [folder, name] = splitPath(source);
     auto listed = sourceFolders_.find(folderKey(folder));
     if (listed == sourceFolders_.end())
-        listed = sourceFolders_.insert(folderKey(folder), disk_.readFolder(folder));
+        listed = sourceFolders_.insert(folderKey(folder), inner().readFolder(folder));
     const FolderEntry *entry = exactEntry(*listed, name);
     if (!entry)
         throw ProgramError(err::FileNotFound, source);
@@ -81,7 +81,7 @@ std::optional<FileIdentity> DryRunFileSystem::identify(const QString &path)
         return std::nullopt;
     if (additions_.value(folderKey(path)).madeByRun)
         return std::nullopt;
-    return disk_.identify(path);
+    return inner().identify(path);
 }
 
 std::unique_ptr<StagedCopy> DryRunFileSystem::stageCopy(const QString &source, const QString &, Checksumming)
@@ -89,7 +89,7 @@ std::unique_ptr<StagedCopy> DryRunFileSystem::stageCopy(const QString &source, c
     if (!isSourceFile(source))
         return nullptr;
     auto copy = std::make_unique<StagedCopy>();
-    if (const std::optional<FileIdentity> identity = disk_.identify(source)) {
+    if (const std::optional<FileIdentity> identity = inner().identify(source)) {
         copy->source = *identity;
         copy->bytes = identity->size;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "file_system.h"
+#include "forwarding_file_system.h"
 
 #include <QHash>
 #include <QSet>
@@ -21,9 +21,12 @@ namespace pakuro {
 // with 58. What the disk might refuse only while writing (a full disk, a
 // read-only medium) is not foreseen.
 //
+// Every call that would write to the disk is answered here, never passed
+// on; a call added to FileSystem that writes must be overridden here too.
+//
 // Used from the thread running the transfer; the calls the checking thread
 // makes (verify, deleteIfUnchanged) touch no state.
-class DryRunFileSystem : public FileSystem {
+class DryRunFileSystem : public ForwardingFileSystem {
 public:
     explicit DryRunFileSystem(FileSystem &disk);
 
@@ -37,7 +40,6 @@ public:
     void flushFolder(const QString &) override {}
     void verify(const QString &, const Checksum &) override {}
     bool deleteIfUnchanged(const QString &, const FileIdentity &) override { return true; }
-    void deleteFile(const QString &) override {}
     std::unique_ptr<FolderLock> lockFolder(const QString &) override;
     void removeLeftovers(const QString &) override {}
 
@@ -58,7 +60,6 @@ private:
     // Whether source is a regular file; fails with 53 when it is missing.
     bool isSourceFile(const QString &source);
 
-    FileSystem &disk_;
     QHash<QString, Additions> additions_;
     QHash<QString, std::vector<FolderEntry>> sourceFolders_;
     QStringList foldersMade_;

@@ -92,10 +92,7 @@ public:
 // the copying thread no longer touches. An implementation must allow
 // exactly that: any call of the copying thread alongside those. It need not
 // allow two copying threads, nor two calls on one StagedCopy; a StagedCopy
-// is used only by the thread that staged it. PosixFileSystem
-// keeps between calls only what it learnt about the disks (which are
-// flushed per file, where the kernel refuses to copy, the last name given
-// per folder), behind one mutex that no system call is made under.
+// is used only by the thread that staged it.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -141,8 +138,6 @@ public:
     // Deletes path if it is still the file identity describes. Returns
     // false, deleting nothing, when it has changed or gone.
     virtual bool deleteIfUnchanged(const QString &path, const FileIdentity &identity) = 0;
-
-    virtual void deleteFile(const QString &path) = 0;
 
     // One transfer at a time writes into a folder: fails with 75 when
     // another one holds it.

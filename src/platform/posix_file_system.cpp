@@ -332,12 +332,6 @@ bool PosixFileSystem::deleteIfUnchanged(const QString &path, const FileIdentity 
     return true;
 }
 
-void PosixFileSystem::deleteFile(const QString &path)
-{
-    if (::unlink(nativePath(path).constData()) != 0)
-        throwErrno(errno, path, Access::Write);
-}
-
 std::unique_ptr<FolderLock> PosixFileSystem::lockFolder(const QString &folder)
 {
     Fd dir = openFolder(folder);

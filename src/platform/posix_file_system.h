@@ -15,6 +15,11 @@ namespace pakuro {
 // reach the device gets one flush per batch of copies. Any other (FUSE,
 // network file systems, whatever cannot be vouched for) gets each copy's
 // data flushed on its own before the copy is named, and the folder after.
+//
+// Threads: safe for the calls FileSystem allows at once. Between calls it
+// keeps only what it learnt about the disks (which are flushed per file,
+// where the kernel refuses to copy, the last name given per folder), all
+// guarded by mutex_, under which no system call is made.
 class PosixFileSystem : public FileSystem {
 public:
     PosixFileSystem();
@@ -30,7 +35,6 @@ public:
     void flushFolder(const QString &folder) override;
     void verify(const QString &path, const Checksum &expected) override;
     bool deleteIfUnchanged(const QString &path, const FileIdentity &identity) override;
-    void deleteFile(const QString &path) override;
     std::unique_ptr<FolderLock> lockFolder(const QString &folder) override;
     void removeLeftovers(const QString &folder) override;
 
@@ -44,9 +48,9 @@ private:
     void noteKernelCopyRefused(quint64 sourceDevice, quint64 targetDevice);
 
     std::mutex mutex_;
-    QHash<quint64, bool> perFileByDevice_;
-    QSet<QPair<quint64, quint64>> kernelCopyRefused_;
-    QHash<QString, QString> lastNamedIn_; // per folder, for flushing names per file
+    QHash<quint64, bool> perFileByDevice_;               // guarded by mutex_
+    QSet<QPair<quint64, quint64>> kernelCopyRefused_;     // guarded by mutex_
+    QHash<QString, QString> lastNamedIn_; // per folder, for flushing names per file; guarded by mutex_
 };
 
 } // namespace pakuro

@@ -184,7 +184,7 @@ TEST(PosixFileSystem, NamesThatAreNotTextKeepTheirBytes)
     struct stat info;
     EXPECT_EQ(::stat(diskPath.constData(), &info), 0) << "the copy has the same bytes as its name";
     fs.verify(tree.path("disk/") + name, checksum);
-    fs.deleteFile(tree.path("card/") + name);
+    ASSERT_TRUE(fs.deleteIfUnchanged(tree.path("card/") + name, *fs.identify(tree.path("card/") + name)));
     EXPECT_NE(::stat(cardPath.constData(), &info), 0);
     ::unlink(diskPath.constData()); // the temporary folder cannot name it
 }
@@ -226,7 +226,6 @@ TEST(PosixFileSystem, FailuresCarryTheirNumbers)
               err::PathNotFound);
     EXPECT_EQ(errorOf([&] { fs.makeFolder(tree.path("taken")); }), err::FileExists);
     EXPECT_EQ(errorOf([&] { fs.makeFolder(tree.path("no/new")); }), err::PathNotFound);
-    EXPECT_EQ(errorOf([&] { fs.deleteFile(tree.path("none.jpg")); }), err::FileNotFound);
     EXPECT_EQ(errorOf([&] { fs.readFolder(tree.path("nope")); }), err::PathNotFound);
     EXPECT_EQ(tree.entries(), QStringList({"a.jpg", "taken"}));
 }

@@ -34,63 +34,43 @@ decltype(auto) FaultyFileSystem::watched(Op op, const QString &path, Call call)
 
 std::vector<FolderEntry> FaultyFileSystem::readFolder(const QString &folder)
 {
-    return watched(Op::ReadFolder, folder, [&] { return real_.readFolder(folder); });
+    return watched(Op::ReadFolder, folder, [&] { return inner().readFolder(folder); });
 }
 
 void FaultyFileSystem::makeFolder(const QString &path)
 {
-    watched(Op::MakeFolder, path, [&] { real_.makeFolder(path); });
-}
-
-std::optional<FileIdentity> FaultyFileSystem::identify(const QString &path)
-{
-    return real_.identify(path);
+    watched(Op::MakeFolder, path, [&] { inner().makeFolder(path); });
 }
 
 std::unique_ptr<StagedCopy> FaultyFileSystem::stageCopy(const QString &source, const QString &targetFolder,
                                                         Checksumming checksumming)
 {
-    return watched(Op::Stage, source, [&] { return real_.stageCopy(source, targetFolder, checksumming); });
+    return watched(Op::Stage, source, [&] { return inner().stageCopy(source, targetFolder, checksumming); });
 }
 
 void FaultyFileSystem::flush(const QString &folder)
 {
-    watched(Op::Flush, folder, [&] { real_.flush(folder); });
+    watched(Op::Flush, folder, [&] { inner().flush(folder); });
 }
 
 NameOutcome FaultyFileSystem::name(StagedCopy &copy, const QString &target, ReplaceMode mode)
 {
-    return watched(Op::Name, target, [&] { return real_.name(copy, target, mode); });
+    return watched(Op::Name, target, [&] { return inner().name(copy, target, mode); });
 }
 
 void FaultyFileSystem::flushFolder(const QString &folder)
 {
-    watched(Op::FlushFolder, folder, [&] { real_.flushFolder(folder); });
+    watched(Op::FlushFolder, folder, [&] { inner().flushFolder(folder); });
 }
 
 void FaultyFileSystem::verify(const QString &path, const Checksum &expected)
 {
-    watched(Op::Verify, path, [&] { real_.verify(path, expected); });
+    watched(Op::Verify, path, [&] { inner().verify(path, expected); });
 }
 
 bool FaultyFileSystem::deleteIfUnchanged(const QString &path, const FileIdentity &identity)
 {
-    return watched(Op::Delete, path, [&] { return real_.deleteIfUnchanged(path, identity); });
-}
-
-void FaultyFileSystem::deleteFile(const QString &path)
-{
-    watched(Op::Delete, path, [&] { real_.deleteFile(path); });
-}
-
-std::unique_ptr<FolderLock> FaultyFileSystem::lockFolder(const QString &folder)
-{
-    return real_.lockFolder(folder);
-}
-
-void FaultyFileSystem::removeLeftovers(const QString &folder)
-{
-    real_.removeLeftovers(folder);
+    return watched(Op::Delete, path, [&] { return inner().deleteIfUnchanged(path, identity); });
 }
 
 } // namespace pakuro

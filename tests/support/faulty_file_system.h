@@ -1,6 +1,6 @@
 #pragma once
 
-#include "file_system.h"
+#include "forwarding_file_system.h"
 
 #include <atomic>
 #include <functional>
@@ -12,11 +12,11 @@ namespace pakuro {
 // (counting from 1) with a given error number, before the call reaches the
 // disk. Also records the calls, for asserting what was (not) done, and
 // runs a hook before each call (to let another program act in between).
-class FaultyFileSystem : public FileSystem {
+class FaultyFileSystem : public ForwardingFileSystem {
 public:
     enum class Op { ReadFolder, MakeFolder, Stage, Flush, Name, FlushFolder, Verify, Delete, Count };
 
-    explicit FaultyFileSystem(FileSystem &real) : real_(real) {}
+    explicit FaultyFileSystem(FileSystem &real) : ForwardingFileSystem(real) {}
 
     void failCall(Op op, int k, int errorNumber);
     // (Calls may come from the thread that checks copies, too.)
@@ -30,26 +30,24 @@ public:
 
     std::vector<FolderEntry> readFolder(const QString &folder) override;
     void makeFolder(const QString &path) override;
-    std::optional<FileIdentity> identify(const QString &path) override;
     std::unique_ptr<StagedCopy> stageCopy(const QString &source, const QString &targetFolder,
                                           Checksumming checksumming) override;
     // The real one's, unless a test sets stagedAtOnce for smaller batches.
-    size_t copiesStagedAtOnce() const override { return stagedAtOnce ? stagedAtOnce : real_.copiesStagedAtOnce(); }
+    size_t copiesStagedAtOnce() const override
+    {
+        return stagedAtOnce ? stagedAtOnce : ForwardingFileSystem::copiesStagedAtOnce();
+    }
     size_t stagedAtOnce = 0;
     void flush(const QString &folder) override;
     NameOutcome name(StagedCopy &copy, const QString &target, ReplaceMode mode) override;
     void flushFolder(const QString &folder) override;
     void verify(const QString &path, const Checksum &expected) override;
     bool deleteIfUnchanged(const QString &path, const FileIdentity &identity) override;
-    void deleteFile(const QString &path) override;
-    std::unique_ptr<FolderLock> lockFolder(const QString &folder) override;
-    void removeLeftovers(const QString &folder) override;
 
 private:
     template<typename Call>
     decltype(auto) watched(Op op, const QString &path, Call call);
 
-    FileSystem &real_;
     std::atomic<int> counts_[int(Op::Count)] = {};
     struct Fault {
         Op op;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "file_system.h"
+
+namespace pakuro {
+
+// Passes every call on to another file system. A file system that changes
+// a few answers (a dry run, a test's fault injection) derives from it and
+// overrides just those.
+class ForwardingFileSystem : public FileSystem {
+public:
+    explicit ForwardingFileSystem(FileSystem &inner) : inner_(inner) {}
+
+    std::vector<FolderEntry> readFolder(const QString &folder) override { return inner_.readFolder(folder); }
+    void makeFolder(const QString &path) override { inner_.makeFolder(path); }
+    std::optional<FileIdentity> identify(const QString &path) override { return inner_.identify(path); }
+    std::unique_ptr<StagedCopy> stageCopy(const QString &source, const QString &targetFolder,
+                                          Checksumming checksumming) override
+    {
+        return inner_.stageCopy(source, targetFolder, checksumming);
+    }
+    size_t copiesStagedAtOnce() const override { return inner_.copiesStagedAtOnce(); }
+    void flush(const QString &folder) override { inner_.flush(folder); }
+    NameOutcome name(StagedCopy &copy, const QString &target, ReplaceMode mode) override
+    {
+        return inner_.name(copy, target, mode);
+    }
+    void flushFolder(const QString &folder) override { inner_.flushFolder(folder); }
+    void verify(const QString &path, const Checksum &expected) override { inner_.verify(path, expected); }
+    bool deleteIfUnchanged(const QString &path, const FileIdentity &identity) override
+    {
+        return inner_.deleteIfUnchanged(path, identity);
+    }
+    std::unique_ptr<FolderLock> lockFolder(const QString &folder) override { return inner_.lockFolder(folder); }
+    void removeLeftovers(const QString &folder) override { inner_.removeLeftovers(folder); }
+
+protected:
+    FileSystem &inner() const { return inner_; }
+
+private:
+    FileSystem &inner_;
+};
+
+} // namespace pakuro
