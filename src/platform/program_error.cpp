@@ -8,8 +8,8 @@
 
 namespace pakuro {
 
-ProgramError::ProgramError(int number, QString path, QString detail)
-    : number_(number), path_(std::move(path)), detail_(std::move(detail))
+ProgramError::ProgramError(int number, QString path, QString detail, int systemError)
+    : number_(number), path_(std::move(path)), detail_(std::move(detail)), systemError_(systemError)
 {
 }
 
@@ -103,7 +103,7 @@ void throwErrno(int errnoValue, const QString &path, Access access)
     // A missing file and a missing folder on the way to it are told apart.
     if (errnoValue == ENOENT && !path.isEmpty() && !QFileInfo(path).dir().exists())
         number = err::PathNotFound;
-    throw ProgramError(number, path, errnoDetail(errnoValue, access));
+    throw ProgramError(number, path, errnoDetail(errnoValue, access), errnoValue);
 }
 
 } // namespace pakuro

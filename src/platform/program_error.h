@@ -29,11 +29,13 @@ inline constexpr int InvalidPropertyValue = 380;
 // only when it is shown.
 class ProgramError : public std::exception {
 public:
-    ProgramError(int number, QString path, QString detail = {});
+    ProgramError(int number, QString path, QString detail = {}, int systemError = 0);
 
     int number() const { return number_; }
     const QString &path() const { return path_; }
     const QString &detail() const { return detail_; }
+    // The system's errno behind the error, or 0 when none was.
+    int systemError() const { return systemError_; }
 
     // "<meaning> (エラー N)\n<path>\n<detail>", the lines that are empty left out.
     QString message() const;
@@ -43,6 +45,7 @@ private:
     int number_;
     QString path_;
     QString detail_;
+    int systemError_;
     mutable QByteArray what_;
 };
 
