@@ -42,6 +42,30 @@ int validSequenceLength(const unsigned char *data, qsizetype size, qsizetype i)
     return length;
 }
 
+// The characters that change the order or the lines of the text around
+// them instead of showing as something.
+bool reordersText(char16_t c)
+{
+    return (c >= 0x202A && c <= 0x202E)    // embeddings, overrides, pop
+           || (c >= 0x2066 && c <= 0x2069) // isolates
+           || c == 0x200E || c == 0x200F   // left-to-right and right-to-left marks
+           || c == 0x061C                  // Arabic letter mark
+           || c == 0x2028 || c == 0x2029;  // line and paragraph separators
+}
+
+// What a character of a name shows as.
+QChar shownCharacter(QChar c)
+{
+    const char16_t code = c.unicode();
+    if (code < 0x20)
+        return QChar(char16_t(0x2400 + code)); // the control pictures block: ␀ to ␟
+    if (code == 0x7F)
+        return QChar(char16_t(0x2421)); // ␡
+    if ((code >= 0x80 && code <= 0x9F) || reordersText(code))
+        return QChar::ReplacementCharacter;
+    return c;
+}
+
 } // namespace
 
 QString decodeName(const QByteArray &bytes)
@@ -106,6 +130,19 @@ QString displayName(const QString &name)
     for (qsizetype i = 0; i < shown.size(); ++i) {
         if (isKeptByte(shown[i]) && !(i > 0 && shown[i - 1].isHighSurrogate()))
             shown[i] = QChar::ReplacementCharacter;
+    }
+    return shown;
+}
+
+QString shownName(const QString &name)
+{
+    QString shown = displayName(name);
+    // Indexing, not iterating, so that a name with nothing to change is
+    // not copied.
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QChar c = shown.at(i);
+        if (const QChar visible = shownCharacter(c); visible != c)
+            shown[i] = visible;
     }
     return shown;
 }

@@ -17,6 +17,16 @@ QByteArray encodeName(const QString &name);
 // The text to show for a name: kept bytes become U+FFFD.
 QString displayName(const QString &name);
 
+// The form in which a list or a message box shows a name, so that a name
+// cannot lay out what the user reads: kept bytes become U+FFFD; control
+// characters become visible symbols (a line break shows as "␊", a tab as
+// "␉", DEL as "␡", the C1 controls as U+FFFD); the characters that reorder
+// or break text (bidi embeddings, overrides, isolates and marks, the line
+// and paragraph separators) become U+FFFD. "IMG_0001\u202egpj.sh" shows as
+// "IMG_0001�gpj.sh", never as "IMG_0001hs.jpg". For showing only: the name
+// itself, bytes and all, is what is copied, opened and compared.
+QString shownName(const QString &name);
+
 // Whether name holds bytes that are not valid text.
 bool hasKeptBytes(const QString &name);
 
