@@ -1,5 +1,6 @@
 #include "slot_file_io.h"
 
+#include "program_error.h"
 #include "whole_file.h"
 
 namespace pakuro {
@@ -11,7 +12,13 @@ constexpr qint64 kLargestSlotFile = 1 << 20;
 
 QByteArray readSlotFile(const QString &path)
 {
-    return readWholeFile(path, kLargestSlotFile, QStringLiteral("設定ファイルとしては大きすぎます。"));
+    try {
+        return readWholeFile(path, kLargestSlotFile, QStringLiteral("設定ファイルとしては大きすぎます。"));
+    } catch (const ProgramError &failure) {
+        if (failure.number() != err::PathNotFound)
+            throw;
+        throw ProgramError(err::FileNotFound, failure.path(), failure.detail(), failure.systemError());
+    }
 }
 
 void writeSlotFile(const QString &path, const QByteArray &contents)

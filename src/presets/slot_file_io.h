@@ -8,7 +8,9 @@ namespace pakuro {
 // A slot file is read or written in one go; no file stays open.
 
 // The whole contents of the slot file at path.
-// Throws 53 when the file is missing, 76 when its folder is, 75 when path
+// Throws 53 when the file is missing, its folder too: a slot that was never
+// saved (the configuration folder of an installed copy appears with the
+// first save) is a missing slot file, not a missing disk. 75 when path
 // is a folder or the file is far larger than any record (1 MiB), 70 when
 // it may not be read, 57 when reading fails (see whole_file.h).
 QByteArray readSlotFile(const QString &path);

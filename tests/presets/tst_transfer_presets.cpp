@@ -22,12 +22,18 @@ struct Outcome {
     QString errors;
 };
 
-Outcome transfer(const QStringList &arguments, const QString &program = PAKURO_TRANSFER)
+// Runs program with arguments; with a home given, as a user whose home
+// folder that is.
+Outcome transfer(const QStringList &arguments, const QString &program = PAKURO_TRANSFER, const QString &home = {})
 {
     QProcess process;
     QProcessEnvironment english = QProcessEnvironment::systemEnvironment();
     english.insert("LC_ALL", "C.UTF-8"); // messages in English
     english.remove("LANGUAGE");
+    if (!home.isEmpty()) {
+        english.insert("HOME", home);
+        english.remove("XDG_CONFIG_HOME");
+    }
     process.setProcessEnvironment(english);
     process.start(program, arguments);
     if (!process.waitForFinished(-1))
@@ -80,7 +86,7 @@ TEST_F(TransferPresets, TheCommandLineOverridesThePreset)
     tree.makeFolder("other");
 
     const Outcome run = transfer({"--preset-file", tree.path("preset.ini"), "--rename", "--pattern", "trip##",
-                              "--folder", "day1", tree.path("card"), tree.path("other")});
+                                  "--folder", "day1", tree.path("card"), tree.path("other")});
 
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QStringList copies = tree.entries("other/day1");
@@ -101,6 +107,26 @@ TEST_F(TransferPresets, ASlotNumberNamesTheSlotFileBesideTheProgram)
 
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(tree.entries("photos"), QStringList({"dsc00001.jpg", "dsc00002.jpg"}));
+}
+
+TEST_F(TransferPresets, AnInstalledCopyNeverSavedHasNoSlotFile)
+{
+    // Installed, its slots live in ~/.config/Pakuro, which only the first
+    // save creates: the slot is missing (53), not its disk (76).
+    const QString programFolder = tree.path("prefix/" PAKURO_INSTALL_PROGRAM_DIR);
+    tree.makeFolder("prefix/" PAKURO_INSTALL_PROGRAM_DIR);
+    tree.makeFolder("home");
+    const QString program = programFolder + "/pakuro-transfer";
+    ASSERT_TRUE(QFile::copy(PAKURO_TRANSFER, program));
+
+    const Outcome run = transfer({"--preset", "2"}, program, tree.path("home"));
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains("(error 53)")) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(tree.path("home/.config/Pakuro/vemli2.ini"))) << run.errors.toStdString();
+    EXPECT_EQ(tree.entries("home"), QStringList());
+    EXPECT_EQ(tree.entries("photos"), QStringList());
+    expectCardUntouched();
 }
 
 TEST_F(TransferPresets, AnUnusablePresetStartsNoTransfer)
