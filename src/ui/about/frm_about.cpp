@@ -45,41 +45,41 @@ frmAbout::frmAbout()
     createTexts();
     createSeparator();
     createButton();
-    Form_Load();
+    showTitleAndVersion();
 }
 
 void frmAbout::reject()
 {
-    cmdOK->click();
+    okButton->click();
 }
 
 void frmAbout::createIcon()
 {
-    picIcon = new QLabel(this);
-    picIcon->setObjectName(QStringLiteral("picIcon"));
-    picIcon->setAccessibleName(QStringLiteral("プログラムのアイコン"));
-    picIcon->setGeometry(twipsRect(240, 240, 540, 540));
+    iconPicture = new QLabel(this);
+    iconPicture->setObjectName(QStringLiteral("picIcon"));
+    iconPicture->setAccessibleName(QStringLiteral("プログラムのアイコン"));
+    iconPicture->setGeometry(twipsRect(240, 240, 540, 540));
     const QPixmap picture = programIcon().pixmap(kIconSize, kIconSize);
     if (!picture.isNull()) {
         // The box sizes itself to its picture.
-        picIcon->setPixmap(picture);
-        picIcon->resize(picture.deviceIndependentSize().toSize());
+        iconPicture->setPixmap(picture);
+        iconPicture->resize(picture.deviceIndependentSize().toSize());
     }
 }
 
 void frmAbout::createTexts()
 {
-    lblTitle = createLabel("lblTitle", twipsRect(1050, 120, 3405, 480), boldGothicFont(18), {});
-    lblVersion = createLabel("lblVersion", twipsRect(1050, 720, 3165, 225), gothicFont(11.25), {});
-    lblDescription =
+    titleLabel = createLabel("lblTitle", twipsRect(1050, 120, 3405, 480), boldGothicFont(18), {});
+    versionLabel = createLabel("lblVersion", twipsRect(1050, 720, 3165, 225), gothicFont(11.25), {});
+    descriptionLabel =
         createLabel("lblDescription", twipsRect(1050, 1080, 3405, 690), font(), kBlack,
                     QStringLiteral("FLASH PATHやPCカードアダプターなどで、ハードディスクなどに転送する場合、"
                                    "わずらわしい前処理を省く事が出来るソフトです。\n\n\n\n"));
-    lblDisclaimer = createLabel("lblDisclaimer", twipsRect(240, 2040, 3270, 435), font(), kBlack,
+    downloadLabel = createLabel("lblDisclaimer", twipsRect(240, 2040, 3270, 435), font(), kBlack,
                                 QStringLiteral("最新版は、「ミルネ屋！」でダウンロードする事が出来ます。"));
     // Shown as text only: the address is not a link.
-    Label1 = createLabel("Label1", twipsRect(240, 2520, 3375, 255), gothicFont(9.75), kLinkBlue,
-                         QStringLiteral("https://www.example.com/pakuro/"));
+    addressLabel = createLabel("Label1", twipsRect(240, 2520, 3375, 255), gothicFont(9.75), kLinkBlue,
+                               QStringLiteral("https://www.example.com/pakuro/"));
 }
 
 QLabel *frmAbout::createLabel(const char *name, const QRect &geometry, const QFont &font, const QColor &colour,
@@ -107,27 +107,28 @@ void frmAbout::createSeparator()
 {
     // Grey from 120 to 5684 twips at 1920 with white under it; the window
     // clips what lies past its right edge.
-    Line1 = new EtchedLine(this);
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setGeometry(twipsToPixels(120), twipsToPixels(1920), twipsToPixels(5684 - 120), 2);
+    separatorLine = new EtchedLine(this);
+    separatorLine->setObjectName(QStringLiteral("Line1"));
+    separatorLine->setGeometry(twipsToPixels(120), twipsToPixels(1920), twipsToPixels(5684 - 120), 2);
 }
 
 void frmAbout::createButton()
 {
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(twipsRect(3840, 2400, 1310, 345));
-    cmdOK->setDefault(true);
-    cmdOK->setFocus();
-    connect(cmdOK, &QPushButton::clicked, this, &frmAbout::accept);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("cmdOK"));
+    okButton->setGeometry(twipsRect(3840, 2400, 1310, 345));
+    okButton->setDefault(true);
+    okButton->setFocus();
+    connect(okButton, &QPushButton::clicked, this, &frmAbout::accept);
 }
 
-void frmAbout::Form_Load()
+void frmAbout::showTitleAndVersion()
 {
     const QString title = QString::fromLatin1(kApplicationTitle);
     setWindowTitle(title + QStringLiteral("のﾊﾞｰｼﾞｮﾝ情報"));
-    lblVersion->setText(QStringLiteral("ﾊﾞｰｼﾞｮﾝ %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
-    lblTitle->setText(title);
+    versionLabel->setText(
+        QStringLiteral("ﾊﾞｰｼﾞｮﾝ %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
+    titleLabel->setText(title);
 }
 
 void showAboutBox()

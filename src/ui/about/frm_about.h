@@ -15,7 +15,7 @@ class EtchedLine;
 // window nor lets the program end while it is open. Fixed dialog frame
 // without minimise or maximise buttons, centred on the screen; Qt makes a
 // parentless dialog transient for the application on X11, which keeps it
-// out of the task bar there. cmdOK is the default button; Enter, Esc and
+// out of the task bar there. OK is the default button; Enter, Esc and
 // the frame's close button all press it, and pressing it unloads the box
 // (the object deletes itself).
 class frmAbout : public QDialog {
@@ -23,7 +23,7 @@ class frmAbout : public QDialog {
 public:
     frmAbout();
 
-    // Esc and the frame's close button come here: they press cmdOK.
+    // Esc and the frame's close button come here: they press OK.
     void reject() override;
 
 private:
@@ -33,16 +33,17 @@ private:
     void createButton();
     QLabel *createLabel(const char *name, const QRect &geometry, const QFont &font, const QColor &colour,
                         const QString &text = {});
-    void Form_Load();
+    void showTitleAndVersion();
 
-    QLabel *picIcon = nullptr;
-    QLabel *lblTitle = nullptr;
-    QLabel *lblVersion = nullptr;
-    QLabel *lblDescription = nullptr;
-    EtchedLine *Line1 = nullptr;
-    QLabel *lblDisclaimer = nullptr;
-    QLabel *Label1 = nullptr;
-    QPushButton *cmdOK = nullptr;
+    // Each control carries its design name as its object name.
+    QLabel *iconPicture = nullptr;       // picIcon
+    QLabel *titleLabel = nullptr;        // lblTitle
+    QLabel *versionLabel = nullptr;      // lblVersion
+    QLabel *descriptionLabel = nullptr;  // lblDescription
+    EtchedLine *separatorLine = nullptr; // Line1
+    QLabel *downloadLabel = nullptr;     // lblDisclaimer
+    QLabel *addressLabel = nullptr;      // Label1, the web address
+    QPushButton *okButton = nullptr;     // cmdOK
 };
 
 // The "ﾊﾞｰｼﾞｮﾝ" menu item: shows the about box modeless. Creates and loads
