@@ -38,7 +38,8 @@ bool fill(const QString &folder)
         if (!file.open(QIODevice::WriteOnly))
             return false;
     }
-    return QDir(folder).mkdir(QStringLiteral("sub")) && QFile(folder + QStringLiteral("/.hidden")).open(QIODevice::WriteOnly);
+    return QDir(folder).mkdir(QStringLiteral("sub")) &&
+           QFile(folder + QStringLiteral("/.hidden")).open(QIODevice::WriteOnly);
 }
 
 } // namespace
@@ -61,15 +62,15 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
     qsizetype listed = 0;
     const Medians times = alternate(
-        kRounds,
-        [&] { listed = QDir(dir.path()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase).size(); },
+        kRounds, [&] { listed = QDir(dir.path()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase).size(); },
         [&] {
             form.pointSourceList(dir.path());
             QCoreApplication::processEvents();
         });
 
-    if (listed != kFiles || form.File1->count() != kFiles || form.sourceEntries().back().selected != true) {
-        std::fprintf(stderr, "listings disagree: %lld and %d\n", qlonglong(listed), form.File1->count());
+    if (listed != kFiles || int(form.sourceEntries().size()) != kFiles ||
+        form.sourceEntries().back().selected != true) {
+        std::fprintf(stderr, "listings disagree: %lld and %d\n", qlonglong(listed), int(form.sourceEntries().size()));
         return 1;
     }
     const double ratio = times.measured / times.reference;

@@ -1,9 +1,8 @@
 // Times a transfer of 1,000 files of 256 KiB started from the progress
-// window (Start pressed on the main window, until the closing message) against the same transfer through pakuro-transfer, alternating
-// the two, each into a fresh destination. Prints the ratio of the medians;
-// the goal is at most 1.05: progress reporting and the clip must not slow
-// the copy. A one-file transfer timed the same way shows the fixed cost
-// each way has whatever the size (the window waits 10 ms before it starts).
+// window (Start pressed on the main window, until the closing message) against the same transfer through
+// pakuro-transfer, alternating the two, each into a fresh destination. Prints the ratio of the medians; the goal is at
+// most 1.05: progress reporting and the clip must not slow the copy. A one-file transfer timed the same way shows the
+// fixed cost each way has whatever the size (the window waits 10 ms before it starts).
 //   bench_window_transfer PATH/TO/pakuro-transfer [rounds]
 
 #include "animation.h"
@@ -16,8 +15,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -66,8 +63,7 @@ public:
         // The user's part before Start is not timed: the folders typed in,
         // the source listed and selected.
         QDir().mkpath(destination_);
-        window_.Text1->setPlainText(source_);
-        window_.Text2->setPlainText(destination_);
+        window_.setFolderTexts(source_, destination_);
         window_.pointSourceList(source_);
         std::vector<double> commandLineTimes, windowTimes;
         for (int round = -1; round < rounds; ++round) {
@@ -88,16 +84,14 @@ public:
     bool allWell() const { return allWell_; }
 
 private:
-    void throughCommandLine()
-    {
-        allWell_ = allWell_ && QProcess::execute(commandLine_, {source_, destination_}) == 0;
-    }
+    void throughCommandLine() { allWell_ = allWell_ && QProcess::execute(commandLine_, {source_, destination_}) == 0; }
 
     void throughWindow()
     {
         prompts_.shown.clear();
-        window_.Command1->click();
-        allWell_ = allWell_ && Dialog::loaded() && Dialog::loaded()->Animation1->isPlaying();
+        window_.findChild<QPushButton *>(QStringLiteral("Command1"))->click(); // 開始(S)
+        allWell_ = allWell_ && Dialog::loaded() &&
+                   Dialog::loaded()->findChild<Animation *>(QStringLiteral("Animation1"))->isPlaying();
         while (prompts_.shown.empty())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         allWell_ = allWell_ && prompts_.shown.front().kind == QStringLiteral("inform");

@@ -4,9 +4,9 @@
 #include "form1.h"
 #include "program_error.h"
 #include "prompts.h"
+#include "shown_message.h"
 
 #include <QFileInfo>
-#include <QPlainTextEdit>
 
 namespace pakuro {
 
@@ -14,15 +14,13 @@ void openSourceArgument(Form1 &window, const QString &argument)
 {
     const QString folder = folderFromArgument(argument);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        prompts().warn(&window, ProgramError(err::PathNotFound, argument).message(), {});
+        prompts().warn(&window, shownMessage(ProgramError(err::PathNotFound, argument)), {});
         return;
     }
-    const QString source = pictureFolderOf(folder);
     try {
-        window.pointSourceList(source);
-        window.Text1->setPlainText(source);
+        window.showSourceFolder(pictureFolderOf(folder));
     } catch (const ProgramError &failure) {
-        prompts().warn(&window, failure.message(), {});
+        prompts().warn(&window, shownMessage(failure), {});
     }
 }
 

@@ -13,11 +13,6 @@ inline bool isTextField(int field)
 {
     return settingField(field).kind == FieldKind::Text;
 }
-// The check box a flag field belongs to: field 5 → Check1 ... field 10 → Check6.
-inline int checkBoxOfField(int field)
-{
-    return settingField(field).control;
-}
 
 // The setting stored in record field 1..4 (texts) or 5..10 (flags).
 inline QString &textField(TransferSettings &settings, int field)

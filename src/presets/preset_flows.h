@@ -25,8 +25,8 @@ namespace pakuro {
 //      check state (380, 6) leaves its box as it was, the others still apply.
 void startupLoad(PresetWindow &window, const QString &slotFolder, const QString &fallbackFolder);
 
-// Slot selection (Option1..Option3): fields 1-9 of the selected slot.
-// Check6 is not touched.
+// Slot selection (Option1..Option3): fields 1-9 of slot, the slot whose
+// option button was just selected. Check6 is not touched.
 // Reload ("更新(R)"): all ten fields of the selected slot, Check6 included.
 //
 // Steps, in order: open and read the slot file; source list to field 1,
@@ -36,12 +36,13 @@ void startupLoad(PresetWindow &window, const QString &slotFolder, const QString 
 //   68 or 76: the prompt "ディスクがセットされていません。" (Retry/Cancel);
 //             Retry runs that step again, as often as asked; Cancel ends
 //             the flow.
-//   53 (the slot file is missing): the flow ends; nothing has changed.
+//   53 (the slot file is missing, its folder too: an installed copy
+//             before its first save): the flow ends; nothing has changed.
 //   any other (62 short file, 380 or 6 bad flag...): the flow ends
 //             without a message.
 // The flow ends without the beep; the steps done before stay done. The
 // file is closed before any control changes. Never throws a ProgramError.
-void selectSlot(PresetWindow &window, const QString &slotFolder);
+void selectSlot(PresetWindow &window, const QString &slotFolder, int slot);
 void reloadSlot(PresetWindow &window, const QString &slotFolder);
 
 // Save ("保存(C)"): writes Text1..Text4 and Check1..Check6 into the

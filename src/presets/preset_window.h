@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transfer_settings.h"
+#include "setting_fields.h"
 
 #include <QString>
 
@@ -15,15 +15,15 @@ public:
 
     virtual ~PresetWindow() = default;
 
-    // Text1..Text4 (box 1..4).
-    virtual QString text(int box) const = 0;
-    virtual void setText(int box, const QString &text) = 0;
+    // The control that shows a text field (field.control names it).
+    virtual QString text(const SettingField &field) const = 0;
+    virtual void setText(const SettingField &field, const QString &text) = 0;
 
-    // Check1..Check6 (box 1..6). setCheck gets 0, 1 or 2 only (the flows
-    // turn any other value into error 380 first) and runs the box's click
-    // reaction when the state changes, and only then.
-    virtual CheckState check(int box) const = 0;
-    virtual void setCheck(int box, CheckState state) = 0;
+    // The check box that shows a flag field. setCheck gets 0, 1 or 2 only
+    // (the flows turn any other value into error 380 first) and runs the
+    // box's click reaction when the state changes, and only then.
+    virtual CheckState check(const SettingField &field) const = 0;
+    virtual void setCheck(const SettingField &field, CheckState state) = 0;
 
     // Points a file list at folder. Throws ProgramError 76 when the
     // folder does not exist (an empty text names none) and 68 when its

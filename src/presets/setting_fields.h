@@ -18,20 +18,20 @@ struct SettingField {
     FieldKind kind;
     QString TransferSettings::*text;    // a text's member, else null
     CheckState TransferSettings::*flag; // a flag's member, else null
-    int control;
+    const char *control;
 };
 
 inline constexpr std::array kSettingFields{
-    SettingField{"source folder", FieldKind::Text, &TransferSettings::sourceFolder, nullptr, 1},
-    SettingField{"destination folder", FieldKind::Text, &TransferSettings::destinationFolder, nullptr, 2},
-    SettingField{"new folder name", FieldKind::Text, &TransferSettings::newFolderName, nullptr, 3},
-    SettingField{"name pattern", FieldKind::Text, &TransferSettings::namePattern, nullptr, 4},
-    SettingField{"delete after transfer", FieldKind::Flag, nullptr, &TransferSettings::deleteAfterTransfer, 1},
-    SettingField{"create a numbered folder", FieldKind::Flag, nullptr, &TransferSettings::autoCreateFolder, 2},
-    SettingField{"overwrite", FieldKind::Flag, nullptr, &TransferSettings::overwriteFiles, 3},
-    SettingField{"rename", FieldKind::Flag, nullptr, &TransferSettings::autoRename, 4},
-    SettingField{"upper case", FieldKind::Flag, nullptr, &TransferSettings::upperCaseNames, 5},
-    SettingField{"preview", FieldKind::Flag, nullptr, &TransferSettings::preview, 6},
+    SettingField{"source folder", FieldKind::Text, &TransferSettings::sourceFolder, nullptr, "Text1"},
+    SettingField{"destination folder", FieldKind::Text, &TransferSettings::destinationFolder, nullptr, "Text2"},
+    SettingField{"new folder name", FieldKind::Text, &TransferSettings::newFolderName, nullptr, "Text3"},
+    SettingField{"name pattern", FieldKind::Text, &TransferSettings::namePattern, nullptr, "Text4"},
+    SettingField{"delete after transfer", FieldKind::Flag, nullptr, &TransferSettings::deleteAfterTransfer, "Check1"},
+    SettingField{"create a numbered folder", FieldKind::Flag, nullptr, &TransferSettings::autoCreateFolder, "Check2"},
+    SettingField{"overwrite", FieldKind::Flag, nullptr, &TransferSettings::overwriteFiles, "Check3"},
+    SettingField{"rename", FieldKind::Flag, nullptr, &TransferSettings::autoRename, "Check4"},
+    SettingField{"upper case", FieldKind::Flag, nullptr, &TransferSettings::upperCaseNames, "Check5"},
+    SettingField{"preview", FieldKind::Flag, nullptr, &TransferSettings::preview, "Check6"},
 };
 
 inline constexpr int kRecordFields = int(kSettingFields.size());

@@ -38,9 +38,9 @@ private:
     PresetWindow &window_;
 };
 
-void loadSlot(PresetWindow &window, const QString &slotFolder, PresetReader reader)
+void loadSlot(PresetWindow &window, const QString &slotFolder, int slot, PresetReader reader)
 {
-    const QString path = slotFilePath(slotFolder, window.selectedSlot());
+    const QString path = slotFilePath(slotFolder, slot);
     PromptingSteps steps(window);
 
     QStringList fields;
@@ -66,14 +66,14 @@ void loadSlot(PresetWindow &window, const QString &slotFolder, PresetReader read
 
 } // namespace
 
-void selectSlot(PresetWindow &window, const QString &slotFolder)
+void selectSlot(PresetWindow &window, const QString &slotFolder, int slot)
 {
-    loadSlot(window, slotFolder, PresetReader::SlotSelection);
+    loadSlot(window, slotFolder, slot, PresetReader::SlotSelection);
 }
 
 void reloadSlot(PresetWindow &window, const QString &slotFolder)
 {
-    loadSlot(window, slotFolder, PresetReader::Reload);
+    loadSlot(window, slotFolder, window.selectedSlot(), PresetReader::Reload);
 }
 
 void saveSlot(PresetWindow &window, const QString &slotFolder)

@@ -7,9 +7,9 @@ namespace pakuro {
 void applyField(PresetWindow &window, int field, const QString &value, const QString &path)
 {
     if (isTextField(field))
-        window.setText(field, value);
+        window.setText(settingField(field), value);
     else
-        window.setCheck(checkBoxOfField(field), checkStateValue(value, path, field));
+        window.setCheck(settingField(field), checkStateValue(value, path, field));
 }
 
 TransferSettings settingsShownBy(const PresetWindow &window)
@@ -17,9 +17,9 @@ TransferSettings settingsShownBy(const PresetWindow &window)
     TransferSettings settings;
     for (int field = 1; field <= kRecordFields; ++field) {
         if (isTextField(field))
-            textField(settings, field) = window.text(field);
+            textField(settings, field) = window.text(settingField(field));
         else
-            flagField(settings, field) = window.check(checkBoxOfField(field));
+            flagField(settings, field) = window.check(settingField(field));
     }
     return settings;
 }

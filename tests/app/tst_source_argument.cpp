@@ -36,16 +36,25 @@ private slots:
 
 void TestSourceArgument::becomesTheSourceFolder_data()
 {
-    QTest::addColumn<QString>("dcim");     // how the card spells DCIM
-    QTest::addColumn<QString>("newer");    // the folder with the newer files
+    QTest::addColumn<QString>("dcim");  // how the card spells DCIM
+    QTest::addColumn<QString>("newer"); // the folder with the newer files
     QTest::addColumn<bool>("asUri");
     QTest::addColumn<QString>("given");    // the folder handed over, relative to the card
     QTest::addColumn<QString>("expected"); // the source, relative to the card
-    QTest::newRow("card root as path") << "DCIM" << "101AAAAA" << false << "" << "DCIM/101AAAAA";
-    QTest::newRow("card root as URI") << "DCIM" << "101AAAAA" << true << "" << "DCIM/101AAAAA";
-    QTest::newRow("newest, not last by name") << "DCIM" << "100AAAAA" << true << "" << "DCIM/100AAAAA";
-    QTest::newRow("lower-case dcim") << "dcim" << "101AAAAA" << false << "" << "dcim/101AAAAA";
-    QTest::newRow("a folder that is no card root") << "DCIM" << "101AAAAA" << true << "DCIM/100AAAAA"
+    QTest::newRow("card root as path") << "DCIM"
+                                       << "101AAAAA" << false << ""
+                                       << "DCIM/101AAAAA";
+    QTest::newRow("card root as URI") << "DCIM"
+                                      << "101AAAAA" << true << ""
+                                      << "DCIM/101AAAAA";
+    QTest::newRow("newest, not last by name") << "DCIM"
+                                              << "100AAAAA" << true << ""
+                                              << "DCIM/100AAAAA";
+    QTest::newRow("lower-case dcim") << "dcim"
+                                     << "101AAAAA" << false << ""
+                                     << "dcim/101AAAAA";
+    QTest::newRow("a folder that is no card root") << "DCIM"
+                                                   << "101AAAAA" << true << "DCIM/100AAAAA"
                                                    << "DCIM/100AAAAA";
 }
 
@@ -72,7 +81,7 @@ void TestSourceArgument::becomesTheSourceFolder()
     openSourceArgument(window, argument);
 
     QCOMPARE(prompts.warned, QStringList());
-    QCOMPARE(window.Text1->toPlainText(), tree.path("card/" + expected));
+    QCOMPARE(window.ui.Text1->toPlainText(), tree.path("card/" + expected));
     const SourceList entries = window.sourceEntries();
     QVERIFY(!entries.empty());
     for (const SourceEntry &entry : entries)
@@ -85,13 +94,16 @@ void TestSourceArgument::anArgumentThatIsNoFolderIsReported()
     RecordingPrompts prompts;
     PosixFileSystem fs;
     TestWindow window(TestWindowOptions().files(fs).asBuilt());
-    const QString before = window.Text1->toPlainText();
-    for (const QString &argument : QStringList{tree.path("missing"), "https://example.com/card"}) {
+    const QString before = window.ui.Text1->toPlainText();
+    const QStringList arguments{tree.path("missing"), "https://example.com/card", tree.path("two\nlines")};
+    for (const QString &argument : arguments) {
         openSourceArgument(window, argument);
-        QCOMPARE(window.Text1->toPlainText(), before);
+        QCOMPARE(window.ui.Text1->toPlainText(), before);
     }
-    QCOMPARE(prompts.warned.size(), 2);
+    QCOMPARE(prompts.warned.size(), 3);
     QVERIFY(prompts.warned[0].contains(tree.path("missing")));
+    // A line break in the path shows as a symbol, not as a line of its own.
+    QVERIFY2(prompts.warned[2].endsWith(tree.path(QStringLiteral("two\u240Alines"))), qPrintable(prompts.warned[2]));
 }
 
 QTEST_MAIN(TestSourceArgument)

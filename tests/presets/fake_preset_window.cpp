@@ -31,18 +31,20 @@ FakePresetWindow::FakePresetWindow()
     listFolders.fill(QDir::currentPath());
 }
 
-void FakePresetWindow::setText(int box, const QString &text)
+void FakePresetWindow::setText(const SettingField &field, const QString &text)
 {
-    texts.at(box - 1) = text;
-    log << QString("Text%1 := %2").arg(box).arg(text);
+    if (field.kind != FieldKind::Text)
+        throw std::logic_error("a flow set a text into a check box");
+    texts.at(indexOf(field)) = text;
+    log << QString("%1 := %2").arg(QLatin1String(field.control), text);
 }
 
-void FakePresetWindow::setCheck(int box, CheckState state)
+void FakePresetWindow::setCheck(const SettingField &field, CheckState state)
 {
-    if (state < 0 || state > 2)
+    if (field.kind != FieldKind::Flag || state < 0 || state > 2)
         throw std::logic_error("a flow set a box to a state it cannot show");
-    checks.at(box - 1) = state;
-    log << QString("Check%1 := %2").arg(box).arg(state);
+    checks.at(indexOf(field) - texts.size()) = state;
+    log << QString("%1 := %2").arg(QLatin1String(field.control)).arg(state);
 }
 
 void FakePresetWindow::setListFolder(FileList list, const QString &folder)

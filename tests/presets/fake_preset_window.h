@@ -26,10 +26,14 @@ public:
     int prompts = 0;
     std::function<bool()> answer = [] { return false; };
 
-    QString text(int box) const override { return texts.at(box - 1); }
-    void setText(int box, const QString &text) override;
-    pakuro::CheckState check(int box) const override { return checks.at(box - 1); }
-    void setCheck(int box, pakuro::CheckState state) override;
+    // Texts and checks hold the fields in record order, texts first.
+    QString text(const pakuro::SettingField &field) const override { return texts.at(indexOf(field)); }
+    void setText(const pakuro::SettingField &field, const QString &text) override;
+    pakuro::CheckState check(const pakuro::SettingField &field) const override
+    {
+        return checks.at(indexOf(field) - texts.size());
+    }
+    void setCheck(const pakuro::SettingField &field, pakuro::CheckState state) override;
     void setListFolder(FileList list, const QString &folder) override;
     void refreshList(FileList list) override;
     void selectEveryEntry() override;
@@ -40,4 +44,8 @@ public:
 
     // Everything a flow may change, for comparing before and after.
     QStringList state() const;
+
+private:
+    // Where field stands in the record.
+    static size_t indexOf(const pakuro::SettingField &field) { return size_t(&field - pakuro::kSettingFields.data()); }
 };

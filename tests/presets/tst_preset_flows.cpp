@@ -2,10 +2,10 @@
 // each stops, and what the Retry/Cancel prompt does.
 
 #include "fake_preset_window.h"
-#include "program_error.h"
 #include "preset_flows.h"
 #include "preset_record.h"
 #include "preset_samples.h"
+#include "program_error.h"
 #include "temp_tree.h"
 
 #include <QFile>
@@ -61,7 +61,12 @@ struct NamedFlow {
     const char *name;
     Flow run;
 };
-const NamedFlow kSlotFlows[] = {{"slot selection", selectSlot}, {"reload", reloadSlot}};
+// Slot selection loads the slot whose option button was just selected.
+void selectTheSelectedSlot(PresetWindow &window, const QString &slotFolder)
+{
+    selectSlot(window, slotFolder, window.selectedSlot());
+}
+const NamedFlow kSlotFlows[] = {{"slot selection", selectTheSelectedSlot}, {"reload", reloadSlot}};
 
 } // namespace
 
@@ -115,19 +120,37 @@ TEST_F(PresetFlows, StartupLoadPassesOverEveryFailure)
     const QByteArray full = formatRecord(cardToPhotos({1, 0, 1, 1, 0, 2}));
     const Row rows[] = {
         {"a complete slot", full, stateOf(cardToPhotos({1, 0, 1, 1, 0, 2}), card, photos), 0, {}},
-        {"source folder missing", formatRecord(presetOf(gone, photos, "", "", {})),
-         stateOf(presetOf(program, photos, "", "", {}), program, photos), 0, {}},
-        {"destination folder missing", formatRecord(presetOf(card, gone, "", "", {})),
-         stateOf(presetOf(card, program, "", "", {}), card, program), 0, {}},
+        {"source folder missing",
+         formatRecord(presetOf(gone, photos, "", "", {})),
+         stateOf(presetOf(program, photos, "", "", {}), program, photos),
+         0,
+         {}},
+        {"destination folder missing",
+         formatRecord(presetOf(card, gone, "", "", {})),
+         stateOf(presetOf(card, program, "", "", {}), card, program),
+         0,
+         {}},
         {"source medium gone", full, stateOf(cardToPhotos({1, 0, 1, 1, 0, 2}), startFolder, photos), 0, {card}},
-        {"nine fields clear the preview", full.first(full.lastIndexOf(',')) + "\r\n",
-         stateOf(cardToPhotos({1, 0, 1, 1, 0, 0}), card, photos), 1, {}},
-        {"a flag of 5 leaves its box as it was", QByteArray(full).replace(",1,0,1,1,0,2", ",0,0,5,0,0,0"),
-         stateOf(cardToPhotos({0, 0, 1, 0, 0, 0}), card, photos), 1, {}},
-        {"a preview of -1 leaves its box as it was", formatRecord(cardToPhotos({})).replace(",0\r\n", ",-1\r\n"),
-         stateOf(cardToPhotos({0, 0, 0, 0, 0, 1}), card, photos), 1, {}},
-        {"a flag that is not a number ends the read", formatRecord(cardToPhotos({1, 1, 1, 1, 1, 1})).replace(",1,1,1,", ",1,x,1,"),
-         stateOf(cardToPhotos({1, 0, 0, 0, 0, 0}), card, photos), 1, {}},
+        {"nine fields clear the preview",
+         full.first(full.lastIndexOf(',')) + "\r\n",
+         stateOf(cardToPhotos({1, 0, 1, 1, 0, 0}), card, photos),
+         1,
+         {}},
+        {"a flag of 5 leaves its box as it was",
+         QByteArray(full).replace(",1,0,1,1,0,2", ",0,0,5,0,0,0"),
+         stateOf(cardToPhotos({0, 0, 1, 0, 0, 0}), card, photos),
+         1,
+         {}},
+        {"a preview of -1 leaves its box as it was",
+         formatRecord(cardToPhotos({})).replace(",0\r\n", ",-1\r\n"),
+         stateOf(cardToPhotos({0, 0, 0, 0, 0, 1}), card, photos),
+         1,
+         {}},
+        {"a flag that is not a number ends the read",
+         formatRecord(cardToPhotos({1, 1, 1, 1, 1, 1})).replace(",1,1,1,", ",1,x,1,"),
+         stateOf(cardToPhotos({1, 0, 0, 0, 0, 0}), card, photos),
+         1,
+         {}},
         {"an empty slot file", QByteArray(), stateOf(presetOf(program, program, "", "", {}), program, program), 1, {}},
     };
     for (const Row &row : rows) {
@@ -153,11 +176,16 @@ TEST_F(PresetFlows, AMissingSlotFileChangesNothing)
     window.slot = 2;
     const QStringList before = window.state();
 
-    for (const NamedFlow &flow : kSlotFlows) {
-        SCOPED_TRACE(flow.name);
-        flow.run(window, program);
-        EXPECT_EQ(window.state(), before);
-        EXPECT_EQ(window.log, QStringList()); // no beep, no prompt
+    // An installed copy keeps its slots in a folder that only its first
+    // save creates: before that, every slot is a missing file, not a disk
+    // to be inserted.
+    for (const QString &slotFolder : {program, tree.path("home/.config/Pakuro")}) {
+        for (const NamedFlow &flow : kSlotFlows) {
+            SCOPED_TRACE(std::string(flow.name) + " from " + slotFolder.toStdString());
+            flow.run(window, slotFolder);
+            EXPECT_EQ(window.state(), before);
+            EXPECT_EQ(window.log, QStringList()); // no beep, no prompt
+        }
     }
 }
 
@@ -183,11 +211,11 @@ TEST_F(PresetFlows, RetryRunsTheFailedStepAgainAndGoesOn)
 
         const QString failed = "File1 → " + newCard + " fails 76";
         EXPECT_EQ(window.log.mid(0, 8), QStringList({failed, kNoDisk, failed, kNoDisk, failed, kNoDisk,
-                                                      "File1 → " + newCard, "File1 refreshed"}));
+                                                     "File1 → " + newCard, "File1 refreshed"}));
         EXPECT_EQ(window.log.last(), "beep");
         const CheckState preview = flow.run == reloadSlot ? 1 : 0;
-        EXPECT_EQ(window.state(), stateOf(presetOf(newCard, photos, "trip", "###", {0, 0, 0, 1, 0, preview}),
-                                          newCard, photos));
+        EXPECT_EQ(window.state(),
+                  stateOf(presetOf(newCard, photos, "trip", "###", {0, 0, 0, 1, 0, preview}), newCard, photos));
     }
 }
 
@@ -238,7 +266,7 @@ TEST_F(PresetFlows, ANineFieldSlotThroughSelectionAndReload)
     EXPECT_EQ(window.state(), before);
     EXPECT_EQ(window.log, QStringList());
 
-    selectSlot(window, program);
+    selectTheSelectedSlot(window, program);
     EXPECT_EQ(window.state(), stateOf(cardToPhotos({1, 0, 1, 0, 1, 1}), card, photos));
     EXPECT_EQ(window.log.last(), "beep");
 }
@@ -248,7 +276,7 @@ TEST_F(PresetFlows, PreviewSwitchedOnByHandSurvivesASelectionButNotAReload)
     writeSlot(1, cardToPhotos({0, 0, 0, 0, 0, 0}));
     window.checks[5] = 1;
 
-    selectSlot(window, program);
+    selectTheSelectedSlot(window, program);
     EXPECT_EQ(window.checks[5], 1);
 
     reloadSlot(window, program);
@@ -287,7 +315,7 @@ TEST_F(PresetFlows, ASlotThatDoesNotExistYetIsFilledBySaving)
     writeSlot(1, cardToPhotos({0, 1, 0, 2, 1, 1}));
     startupLoad(window, program, program);
     window.slot = 2;
-    selectSlot(window, program);
+    selectTheSelectedSlot(window, program);
     const QStringList shown = window.state();
 
     saveSlot(window, program);

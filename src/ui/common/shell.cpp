@@ -1,5 +1,6 @@
 #include "shell.h"
 
+#include "mounted_volumes.h"
 #include "native_name.h"
 
 #include <QDesktopServices>
@@ -7,25 +8,43 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QUrl>
 
 namespace pakuro {
-namespace {
 
-// Browsing starts at the desktop, as on the system the program comes
-// from; a desktop without a desktop folder starts at the home folder.
-QString browsingStart()
+QString browseForFolder(QWidget *owner, const QString &title, const QString &folderText)
 {
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    return QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
+    QFileDialog browser(owner, title, browsingStart(folderText));
+    browser.setFileMode(QFileDialog::Directory);
+    browser.setOption(QFileDialog::ShowDirsOnly);
+    browser.setSidebarUrls(browsingPlaces());
+    if (browser.exec() != QDialog::Accepted || browser.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(trimAtNul(browser.selectedFiles().constFirst()));
 }
 
-} // namespace
-
-QString browseForFolder(QWidget *owner, const QString &title)
+QString browsingStart(const QString &folderText)
 {
-    const QString chosen = QFileDialog::getExistingDirectory(owner, title, browsingStart(), QFileDialog::ShowDirsOnly);
-    return QDir::toNativeSeparators(trimAtNul(chosen));
+    const QString text = folderText.trimmed();
+    if (text.isEmpty() || QDir::isRelativePath(text))
+        return QDir::homePath();
+    // A folder of a card that is no longer inserted opens at what is left
+    // of its path; the root always is.
+    QString folder = QDir::cleanPath(QDir::fromNativeSeparators(text));
+    while (!QFileInfo(folder).isDir() && !QDir(folder).isRoot())
+        folder = QFileInfo(folder).path();
+    return QDir::toNativeSeparators(folder);
+}
+
+QList<QUrl> browsingPlaces()
+{
+    QList<QUrl> places{QUrl::fromLocalFile(QDir::homePath())};
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir() && pictures != QDir::homePath())
+        places << QUrl::fromLocalFile(pictures);
+    for (const QString &volume : removableVolumes())
+        places << QUrl::fromLocalFile(volume);
+    places << QUrl::fromLocalFile(QDir::rootPath());
+    return places;
 }
 
 QString trimAtNul(const QString &text)

@@ -1,17 +1,19 @@
 #include "file_list_box.h"
 
+#include "file_names_model.h"
 #include "folder_listing.h"
+#include "folder_text.h"
+#include "program_error.h"
 
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QScrollBar>
-#include <QStringListModel>
 #include <QToolTip>
 
 namespace pakuro {
 
 FileListBox::FileListBox(FileSystem &fs, QAbstractItemView::SelectionMode mode, QWidget *parent)
-    : QListView(parent), fs_(fs), model_(new QStringListModel(this))
+    : QListView(parent), fs_(fs), model_(new FileNamesModel(this))
 {
     setModel(model_);
     setSelectionMode(mode);
@@ -23,6 +25,8 @@ FileListBox::FileListBox(FileSystem &fs, QAbstractItemView::SelectionMode mode, 
 
 void FileListBox::setFolder(const QString &folder)
 {
+    if (namesNoFolder(folder))
+        throw ProgramError(err::PathNotFound, folder);
     replaceEntries(folder, listFiles(fs_, folder));
 }
 
@@ -34,7 +38,7 @@ void FileListBox::refresh()
 void FileListBox::replaceEntries(const QString &folder, QStringList names)
 {
     folder_ = folder;
-    model_->setStringList(std::move(names));
+    model_->setNames(std::move(names));
     // A fresh listing starts at its top: the view would otherwise keep the
     // old scroll position and hide the first (selected) entries.
     scrollToTop();
@@ -48,7 +52,7 @@ int FileListBox::count() const
 
 QString FileListBox::name(int index) const
 {
-    return model_->data(model_->index(index), Qt::DisplayRole).toString();
+    return model_->name(index);
 }
 
 int FileListBox::currentRow() const
@@ -102,7 +106,7 @@ bool FileListBox::viewportEvent(QEvent *event)
     const auto *help = static_cast<QHelpEvent *>(event);
     const QModelIndex entry = indexAt(help->pos());
     if (entry.isValid() && !isShownWhole(entry))
-        QToolTip::showText(help->globalPos(), name(entry.row()), viewport(), visualRect(entry));
+        QToolTip::showText(help->globalPos(), model_->shownName(entry.row()), viewport(), visualRect(entry));
     else
         QToolTip::hideText();
     return true;
@@ -112,7 +116,7 @@ bool FileListBox::isShownWhole(const QModelIndex &entry) const
 {
     // The item draws its text inside a focus margin on either side.
     const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-    const int needed = fontMetrics().horizontalAdvance(name(entry.row())) + margins;
+    const int needed = fontMetrics().horizontalAdvance(model_->shownName(entry.row())) + margins;
     return visualRect(entry).intersected(viewport()->rect()).width() >= needed;
 }
 

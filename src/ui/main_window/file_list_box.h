@@ -7,25 +7,27 @@
 
 #include <vector>
 
-class QStringListModel;
-
 namespace pakuro {
+
+class FileNamesModel;
 
 // A list of the files of one folder: regular, non-hidden files only, sorted
 // by name without regard to case (listFiles). Entries are addressed by
 // index from 0; the current index is -1 when there is no current entry.
 // The listing is read when the folder is set and on refresh(), never in
-// the background; a list freshly listed shows its first entries. An entry
-// the list cannot show whole gives its whole name as a tooltip.
+// the background; a list freshly listed shows its first entries. Names are
+// shown in their shown form (shownName: a line break or a bidi override
+// shows as a symbol, never as layout), while name() gives the real one. An
+// entry the list cannot show whole gives its whole shown name as a tooltip.
 class FileListBox : public QListView {
     Q_OBJECT
 public:
     FileListBox(FileSystem &fs, QAbstractItemView::SelectionMode mode, QWidget *parent = nullptr);
 
     // Points the list at folder and lists it. Throws ProgramError 76 when
-    // the folder is missing (an empty text names no folder) and 68 when its
-    // medium cannot be reached; the list then keeps its old folder and
-    // entries.
+    // the folder is missing or the text names none (empty or white space:
+    // never the root) and 68 when its medium cannot be reached; the list
+    // then keeps its old folder and entries.
     void setFolder(const QString &folder);
     const QString &folder() const { return folder_; }
 
@@ -35,7 +37,7 @@ public:
     void refresh();
 
     int count() const;
-    QString name(int index) const;
+    QString name(int index) const; // the real name, bytes and all
     int currentRow() const;
     QString currentName() const; // empty when there is no current entry
 
@@ -58,7 +60,7 @@ private:
     bool isShownWhole(const QModelIndex &entry) const;
 
     FileSystem &fs_;
-    QStringListModel *model_;
+    FileNamesModel *model_;
     QString folder_;
 };
 

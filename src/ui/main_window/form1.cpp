@@ -42,7 +42,7 @@ Control *placeInFont(Control *control, const char *name, const QRect &geometry, 
     return place(control, name, geometry);
 }
 
-QPlainTextEdit *folderBox(QWidget *area, const char *name, const QRect &geometry)
+QPlainTextEdit *newFolderBox(QWidget *area, const char *name, const QRect &geometry)
 {
     auto *box = placeInFont(new QPlainTextEdit(area), name, geometry, kFieldFont);
     // Tab moves on to the next control, as in any other field of the window.
@@ -107,8 +107,10 @@ Form1::Form1(Form1Setup setup, QWidget *parent)
     createSlotButtons(area);
     createCommandButtons(area);
     createMenus();
-    auto *shortcutsFirst = new MenuShortcutsFirst(menuFile, this);
-    for (QWidget *box : std::initializer_list<QWidget *>{Text1, Text2, Text3, Text4})
+    findSettingControls();
+    auto *shortcutsFirst = new MenuShortcutsFirst(fileMenu, this);
+    for (QWidget *box :
+         std::initializer_list<QWidget *>{sourceFolderBox, destinationFolderBox, newFolderNameBox, namePatternBox})
         box->installEventFilter(shortcutsFirst);
     connectControls();
     connectMenus();
@@ -124,13 +126,14 @@ Form1::~Form1() = default;
 
 void Form1::createFolderRow(QWidget *area)
 {
-    Command5 = placeInFont(new QPushButton(QStringLiteral("読み込み先"), area), "Command5",
-                           twipsRect(600, 120, 1815, 375), kLargeFont);
-    Command6 = placeInFont(new QPushButton(QStringLiteral("書き込み先"), area), "Command6",
-                           twipsRect(3840, 120, 1815, 375), kLargeFont);
-    Check6 = place(new StateCheckBox(QStringLiteral("プレビュー"), area), "Check6", twipsRect(7800, 240, 2295, 255));
-    Text1 = folderBox(area, "Text1", twipsRect(120, 600, 2895, 780));
-    Text2 = folderBox(area, "Text2", twipsRect(3240, 600, 2895, 780));
+    chooseSourceButton = placeInFont(new QPushButton(QStringLiteral("読み込み先"), area), "Command5",
+                                     twipsRect(600, 120, 1815, 375), kLargeFont);
+    chooseDestinationButton = placeInFont(new QPushButton(QStringLiteral("書き込み先"), area), "Command6",
+                                          twipsRect(3840, 120, 1815, 375), kLargeFont);
+    previewBox =
+        place(new StateCheckBox(QStringLiteral("プレビュー"), area), "Check6", twipsRect(7800, 240, 2295, 255));
+    sourceFolderBox = newFolderBox(area, "Text1", twipsRect(120, 600, 2895, 780));
+    destinationFolderBox = newFolderBox(area, "Text2", twipsRect(3240, 600, 2895, 780));
 }
 
 void Form1::createPreviewFrames(QWidget *area)
@@ -145,16 +148,16 @@ void Form1::createPreviewFrames(QWidget *area)
         QRect imageGeometry;
     };
     const Frame frames[] = {
-        {Picture1,
-         Image1,
-         Label1,
+        {sourceFrame,
+         sourceImage,
+         sourcePlaceholder,
          {"Picture1", "Image1", "Label1"},
          QStringLiteral("読込先画像"),
          twipsRect(6240, 630, 2685, 1980),
          twipsRect(0, 0, 2655, 2115)},
-        {Picture2,
-         Image2,
-         Label2,
+        {destinationFrame,
+         destinationImage,
+         destinationPlaceholder,
          {"Picture2", "Image2", "Label2"},
          QStringLiteral("書込先画像"),
          twipsRect(6240, 2880, 2685, 2025),
@@ -178,110 +181,141 @@ void Form1::createPreviewFrames(QWidget *area)
 
 void Form1::createFileLists(QWidget *area)
 {
-    File1 = place(new FileListBox(fs_, QAbstractItemView::ExtendedSelection, area), "File1",
-                  twipsRect(120, 1560, 2895, 1530));
-    File2 = place(new FileListBox(fs_, QAbstractItemView::SingleSelection, area), "File2",
-                  twipsRect(3240, 1560, 2895, 1530));
+    sourceList = place(new FileListBox(fs_, QAbstractItemView::ExtendedSelection, area), "File1",
+                       twipsRect(120, 1560, 2895, 1530));
+    destinationList = place(new FileListBox(fs_, QAbstractItemView::SingleSelection, area), "File2",
+                            twipsRect(3240, 1560, 2895, 1530));
 }
 
 void Form1::createOptionBoxes(QWidget *area)
 {
-    Check1 = place(new StateCheckBox(QStringLiteral("転送後、ファイルを削除する。"), area), "Check1",
-                   twipsRect(240, 3315, 2535, 200));
-    Check2 = place(new StateCheckBox(QStringLiteral("フォルダﾞを自動作成する。"), area), "Check2",
-                   twipsRect(240, 3615, 2655, 255));
-    Check3 = place(new StateCheckBox(QStringLiteral("ファイルを上書きする。"), area), "Check3",
-                   twipsRect(240, 3960, 2415, 255));
-    Check4 = place(new StateCheckBox(QStringLiteral("ファイル名を自動変更する。"), area), "Check4",
-                   twipsRect(240, 4320, 2415, 255));
-    Check5 = place(new StateCheckBox(QStringLiteral("ファイル名を大文字にする。"), area), "Check5",
-                   twipsRect(240, 4680, 2415, 255));
-    Label3 = fieldLabel(area, QStringLiteral("作成ﾌｫﾙﾀﾞ"), "Label3", twipsRect(3240, 3360, 1095, 255));
-    Text3 = placeInFont(new QLineEdit(area), "Text3", twipsRect(4320, 3255, 1815, 330), kFieldFont);
-    Label8 = fieldLabel(area, QStringLiteral("ファイル名"), "Label8", twipsRect(3240, 3765, 975, 255));
-    Text4 =
+    deleteAfterTransferBox = place(new StateCheckBox(QStringLiteral("転送後、ファイルを削除する。"), area), "Check1",
+                                   twipsRect(240, 3315, 2535, 200));
+    autoCreateFolderBox = place(new StateCheckBox(QStringLiteral("フォルダﾞを自動作成する。"), area), "Check2",
+                                twipsRect(240, 3615, 2655, 255));
+    overwriteBox = place(new StateCheckBox(QStringLiteral("ファイルを上書きする。"), area), "Check3",
+                         twipsRect(240, 3960, 2415, 255));
+    autoRenameBox = place(new StateCheckBox(QStringLiteral("ファイル名を自動変更する。"), area), "Check4",
+                          twipsRect(240, 4320, 2415, 255));
+    upperCaseBox = place(new StateCheckBox(QStringLiteral("ファイル名を大文字にする。"), area), "Check5",
+                         twipsRect(240, 4680, 2415, 255));
+    newFolderNameLabel = fieldLabel(area, QStringLiteral("作成ﾌｫﾙﾀﾞ"), "Label3", twipsRect(3240, 3360, 1095, 255));
+    newFolderNameBox = placeInFont(new QLineEdit(area), "Text3", twipsRect(4320, 3255, 1815, 330), kFieldFont);
+    namePatternLabel = fieldLabel(area, QStringLiteral("ファイル名"), "Label8", twipsRect(3240, 3765, 975, 255));
+    namePatternBox =
         placeInFont(new QLineEdit(QStringLiteral("###"), area), "Text4", twipsRect(4320, 3720, 1815, 330), kFieldFont);
-    Text4->hide(); // shown while Check4 is checked
+    namePatternBox->hide(); // shown while Check4 is checked
 }
 
 void Form1::createSlotButtons(QWidget *area)
 {
-    Option1 = place(new QRadioButton(QStringLiteral("設定１"), area), "Option1", twipsRect(3120, 4200, 975, 180));
-    Option2 = place(new QRadioButton(QStringLiteral("設定２"), area), "Option2", twipsRect(4160, 4200, 975, 180));
-    Option3 = place(new QRadioButton(QStringLiteral("設定３"), area), "Option3", twipsRect(5160, 4200, 855, 180));
-    Option1->setChecked(true);
+    slotButtons = {
+        place(new QRadioButton(QStringLiteral("設定１"), area), "Option1", twipsRect(3120, 4200, 975, 180)),
+        place(new QRadioButton(QStringLiteral("設定２"), area), "Option2", twipsRect(4160, 4200, 975, 180)),
+        place(new QRadioButton(QStringLiteral("設定３"), area), "Option3", twipsRect(5160, 4200, 855, 180)),
+    };
+    slotButtons[0]->setChecked(true);
 }
 
 void Form1::createCommandButtons(QWidget *area)
 {
     // The letters in brackets are part of the captions, not access keys:
     // the menu's shortcuts do that job.
-    Command3 = place(new QPushButton(QStringLiteral("更新(R)"), area), "Command3", twipsRect(2760, 4560, 800, 375));
-    Command4 = place(new QPushButton(QStringLiteral("保存(C)"), area), "Command4", twipsRect(3600, 4560, 800, 375));
-    Command1 = place(new QPushButton(QStringLiteral("開始(S)"), area), "Command1", twipsRect(4440, 4560, 800, 375));
-    Command2 = place(new QPushButton(QStringLiteral("終了(Q)"), area), "Command2", twipsRect(5280, 4560, 800, 375));
+    reloadButton = place(new QPushButton(QStringLiteral("更新(R)"), area), "Command3", twipsRect(2760, 4560, 800, 375));
+    saveButton = place(new QPushButton(QStringLiteral("保存(C)"), area), "Command4", twipsRect(3600, 4560, 800, 375));
+    startButton = place(new QPushButton(QStringLiteral("開始(S)"), area), "Command1", twipsRect(4440, 4560, 800, 375));
+    exitButton = place(new QPushButton(QStringLiteral("終了(Q)"), area), "Command2", twipsRect(5280, 4560, 800, 375));
 }
 
 void Form1::createMenus()
 {
-    menuFile = menuBar()->addMenu(QStringLiteral("ファイル"));
-    menuFile->setObjectName(QStringLiteral("File"));
-    menuNew = menuFile->addAction(QStringLiteral("更新"), QKeySequence(Qt::CTRL | Qt::Key_R));
-    menuSave = menuFile->addAction(QStringLiteral("保存"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    menuStart = menuFile->addAction(QStringLiteral("開始"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    menuFile->addSeparator()->setObjectName(QStringLiteral("line"));
-    menuEnd = menuFile->addAction(QStringLiteral("終了"), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    menuVer = menuBar()->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"));
-    menuHelp = menuBar()->addAction(QStringLiteral("ヘルプ"));
-    menuNew->setObjectName(QStringLiteral("new"));
-    menuSave->setObjectName(QStringLiteral("save"));
-    menuStart->setObjectName(QStringLiteral("start"));
-    menuEnd->setObjectName(QStringLiteral("end"));
-    menuVer->setObjectName(QStringLiteral("ver"));
-    menuHelp->setObjectName(QStringLiteral("Help"));
+    fileMenu = menuBar()->addMenu(QStringLiteral("ファイル"));
+    fileMenu->setObjectName(QStringLiteral("File"));
+    reloadItem = fileMenu->addAction(QStringLiteral("更新"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    saveItem = fileMenu->addAction(QStringLiteral("保存"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    startItem = fileMenu->addAction(QStringLiteral("開始"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    fileMenu->addSeparator()->setObjectName(QStringLiteral("line"));
+    exitItem = fileMenu->addAction(QStringLiteral("終了"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    versionItem = menuBar()->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"));
+    helpItem = menuBar()->addAction(QStringLiteral("ヘルプ"));
+    reloadItem->setObjectName(QStringLiteral("new"));
+    saveItem->setObjectName(QStringLiteral("save"));
+    startItem->setObjectName(QStringLiteral("start"));
+    exitItem->setObjectName(QStringLiteral("end"));
+    versionItem->setObjectName(QStringLiteral("ver"));
+    helpItem->setObjectName(QStringLiteral("Help"));
+}
+
+void Form1::findSettingControls()
+{
+    // The settings table names each setting's control; a control missing
+    // here is a fault of the program, not of anything the user did.
+    for (size_t i = 0; i < kSettingFields.size(); ++i) {
+        settingControls[i] = findChild<QWidget *>(QLatin1String(kSettingFields[i].control));
+        Q_ASSERT(settingControls[i]);
+    }
 }
 
 void Form1::connectControls()
 {
-    connect(Command5, &QPushButton::clicked, this, &Form1::chooseSourceFolder);
-    connect(Command6, &QPushButton::clicked, this, &Form1::chooseDestinationFolder);
-    connect(Command3, &QPushButton::clicked, this, &Form1::reloadPreset);
-    connect(Command4, &QPushButton::clicked, this, &Form1::savePreset);
-    connect(Command1, &QPushButton::clicked, this, &Form1::startTransfer);
-    connect(Command2, &QPushButton::clicked, this, &Form1::exitProgram);
-    QRadioButton *const slotButtons[] = {Option1, Option2, Option3};
-    for (int slot = 1; slot <= 3; ++slot) {
+    connect(chooseSourceButton, &QPushButton::clicked, this, &Form1::chooseSourceFolder);
+    connect(chooseDestinationButton, &QPushButton::clicked, this, &Form1::chooseDestinationFolder);
+    connect(reloadButton, &QPushButton::clicked, this, &Form1::reloadPreset);
+    connect(saveButton, &QPushButton::clicked, this, &Form1::savePreset);
+    connect(startButton, &QPushButton::clicked, this, &Form1::startTransfer);
+    connect(exitButton, &QPushButton::clicked, this, &Form1::exitProgram);
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
         // Like a click, selecting a slot by the program loads it too.
         connect(slotButtons[slot - 1], &QRadioButton::toggled, this, [this, slot](bool selected) {
             if (selected)
                 selectSlot(slot);
         });
     }
-    connect(Check4, &QCheckBox::stateChanged, this, &Form1::showPatternBoxAsChecked);
-    connect(Check6, &QCheckBox::stateChanged, this, &Form1::clearPreviewWhenOff);
-    connect(File1, &FileListBox::mouseButtonDown, this, [this] { preview(File1, Image1, Label1); });
-    connect(File2, &FileListBox::mouseButtonDown, this, [this] { preview(File2, Image2, Label2); });
-    connect(File1, &FileListBox::doubleClicked, this, [this] { openEntry(File1); });
-    connect(File2, &FileListBox::doubleClicked, this, [this] { openEntry(File2); });
+    connect(autoRenameBox, &QCheckBox::stateChanged, this, &Form1::showPatternBoxAsChecked);
+    connect(previewBox, &QCheckBox::stateChanged, this, &Form1::clearPreviewWhenOff);
+    connect(sourceList, &FileListBox::mouseButtonDown, this,
+            [this] { preview(sourceList, sourceImage, sourcePlaceholder); });
+    connect(destinationList, &FileListBox::mouseButtonDown, this,
+            [this] { preview(destinationList, destinationImage, destinationPlaceholder); });
+    connect(sourceList, &FileListBox::doubleClicked, this, [this] { openEntry(sourceList); });
+    connect(destinationList, &FileListBox::doubleClicked, this, [this] { openEntry(destinationList); });
 }
 
 void Form1::connectMenus()
 {
-    connect(menuNew, &QAction::triggered, this, &Form1::reloadPreset);
-    connect(menuSave, &QAction::triggered, this, &Form1::savePreset);
-    connect(menuStart, &QAction::triggered, this, &Form1::startTransfer);
-    connect(menuEnd, &QAction::triggered, this, &Form1::exitProgram);
-    connect(menuVer, &QAction::triggered, this, &Form1::showAbout);
-    connect(menuHelp, &QAction::triggered, this, &Form1::showHelp);
+    connect(reloadItem, &QAction::triggered, this, &Form1::reloadPreset);
+    connect(saveItem, &QAction::triggered, this, &Form1::savePreset);
+    connect(startItem, &QAction::triggered, this, &Form1::startTransfer);
+    connect(exitItem, &QAction::triggered, this, &Form1::exitProgram);
+    connect(versionItem, &QAction::triggered, this, &Form1::showAbout);
+    connect(helpItem, &QAction::triggered, this, &Form1::showHelp);
 }
 
 void Form1::setFocusOrder()
 {
     // Top to bottom, left to right: the folder row, the folder boxes, the
     // lists, the column of options, then the fields and buttons beside it.
-    QWidget *const order[] = {Command5, Command6, Check6,  Text1,    Text2,    File1,    File2,
-                              Check1,   Check2,   Check3,  Check4,   Check5,   Text3,    Text4,
-                              Option1,  Option2,  Option3, Command3, Command4, Command1, Command2};
+    QWidget *const order[] = {chooseSourceButton,
+                              chooseDestinationButton,
+                              previewBox,
+                              sourceFolderBox,
+                              destinationFolderBox,
+                              sourceList,
+                              destinationList,
+                              deleteAfterTransferBox,
+                              autoCreateFolderBox,
+                              overwriteBox,
+                              autoRenameBox,
+                              upperCaseBox,
+                              newFolderNameBox,
+                              namePatternBox,
+                              slotButtons[0],
+                              slotButtons[1],
+                              slotButtons[2],
+                              reloadButton,
+                              saveButton,
+                              startButton,
+                              exitButton};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

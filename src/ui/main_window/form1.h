@@ -2,12 +2,15 @@
 
 #include "copy_pass.h"
 #include "file_system.h"
+#include "program_error.h"
+#include "setting_fields.h"
 #include "shell.h"
 #include "slot_files.h"
 #include "transfer_settings.h"
 
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -27,9 +30,10 @@ class TransferHost;
 class PictureBox;
 class StateCheckBox;
 
-// A folder browser: shows a dialog titled title over owner and gives the
-// chosen folder, or an empty text when the user cancels.
-using FolderChooser = std::function<QString(QWidget *owner, const QString &title)>;
+// A folder browser: shows a dialog titled title over owner, opening at the
+// folder folderText names, and gives the chosen folder, or an empty text
+// when the user cancels.
+using FolderChooser = std::function<QString(QWidget *owner, const QString &title, const QString &folderText)>;
 
 // What the main window works with, given by main; tests give their own.
 struct Form1Setup {
@@ -42,9 +46,15 @@ struct Form1Setup {
 // option buttons, menu items and shortcuts start every flow of the
 // program. The area below the menu bar is 602 × 337 logical pixels and the
 // controls keep their places when the frame is resized.
+//
+// The controls are its own: others reach them through the operations
+// below. Each control carries its design name as its object name ("Text1",
+// "Check1", "Command1", "File1"...), by which tests find it.
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
+    enum class List { Source /* File1 */, Destination /* File2 */ };
+
     // Builds the window with its controls cleared; nothing is read yet.
     explicit Form1(Form1Setup setup, QWidget *parent = nullptr);
     ~Form1() override;
@@ -53,73 +63,41 @@ public:
     // or points both boxes at the fallback folder when there is none.
     void startupLoad();
 
-    // Source folder, destination folder, folder to create, name pattern.
-    QPlainTextEdit *Text1;
-    QPlainTextEdit *Text2;
-    QLineEdit *Text3;
-    QLineEdit *Text4;
-    // Delete after transfer, create folder, overwrite, rename, upper case, preview.
-    StateCheckBox *Check1;
-    StateCheckBox *Check2;
-    StateCheckBox *Check3;
-    StateCheckBox *Check4;
-    StateCheckBox *Check5;
-    StateCheckBox *Check6;
-    // The three preset slots.
-    QRadioButton *Option1;
-    QRadioButton *Option2;
-    QRadioButton *Option3;
-    // Start, exit, reload, save, choose source, choose destination.
-    QPushButton *Command1;
-    QPushButton *Command2;
-    QPushButton *Command3;
-    QPushButton *Command4;
-    QPushButton *Command5;
-    QPushButton *Command6;
-    FileListBox *File1;
-    FileListBox *File2;
-    PictureBox *Picture1;
-    PictureBox *Picture2;
-    QLabel *Image1;
-    QLabel *Image2;
-    QLabel *Label1;
-    QLabel *Label2;
-    QLabel *Label3;
-    QLabel *Label8;
-
-    QMenu *menuFile;
-    QAction *menuNew;
-    QAction *menuSave;
-    QAction *menuStart;
-    QAction *menuEnd;
-    QAction *menuVer;
-    QAction *menuHelp;
-
     // The settings as the controls show them now.
     TransferSettings settings() const;
-    // The controls of the settings by the numbers kSettingFields gives
-    // them: Text1..Text4 (box 1..4) and Check1..Check6 (box 1..6).
-    QString boxText(int box) const;
-    void setBoxText(int box, const QString &text);
-    StateCheckBox *checkBox(int box) const;
-    // Sets a check box to 0, 1 or 2 (grayed). The box's click reaction runs
+    // The control that shows one setting (kSettingFields names it): the
+    // text of a text field, the check state of a flag field.
+    QString settingText(const SettingField &field) const;
+    void setSettingText(const SettingField &field, const QString &text);
+    CheckState settingState(const SettingField &field) const;
+    // Sets a flag's box to 0, 1 or 2 (grayed). The box's click reaction runs
     // when, and only when, the state changes. Throws ProgramError 380 for
     // any other state, leaving the box as it was.
-    void setCheckState(QCheckBox *box, CheckState state);
+    void setSettingState(const SettingField &field, CheckState state);
+    // Writes the folder texts of both lists (Text1, Text2).
+    void setFolderTexts(const QString &sourceFolder, const QString &destinationFolder);
+
+    // The slot of the selected option button: 1, 2 or 3.
+    int selectedSlot() const;
+
     // The entries of File1 with their selected flags.
     SourceList sourceEntries() const;
-
-    // Points File1 at folder, lists it and selects every entry. Throws
-    // ProgramError 76 (folder missing) or 68 (medium gone); File1 then
-    // keeps its folder, entries and selection.
+    // Points a list at folder and lists it. Throws ProgramError 76 (folder
+    // missing, or a text that names no folder: empty or white space) or 68
+    // (medium gone); the list then keeps its folder, entries and selection.
+    void setListFolder(List list, const QString &folder);
+    // Lists the list's folder again; throws and keeps as above.
+    void refreshList(List list);
+    // Selects every entry of File1.
+    void selectEverySourceEntry();
+    // Points File1 at folder, lists it and selects every entry.
     void pointSourceList(const QString &folder);
-    // Points File2 at folder and lists it; throws and keeps as above.
+    // Points File2 at folder and lists it.
     void pointDestinationList(const QString &folder);
-
-    // The list's folder text (Text1 for File1, Text2 for File2) with a
-    // separator added when it does not end with one, followed by the
-    // current entry's name (nothing when there is no current entry).
-    QString entryPath(const FileListBox *list) const;
+    // Makes folder the source: File1 pointed at it with every entry
+    // selected, and Text1 showing it. Throws as pointSourceList, and then
+    // changes nothing.
+    void showSourceFolder(const QString &folder);
 
     // Flows started from the window's controls and menus.
     void chooseSourceFolder();
@@ -130,7 +108,9 @@ public:
     virtual void startTransfer();
     virtual void reloadPreset();
     virtual void savePreset();
-    virtual void selectSlot(int slot); // 1, 2 or 3
+    // Loads the preset of slot (1, 2 or 3), whose option button was just
+    // selected.
+    virtual void selectSlot(int slot);
     virtual void showAbout();
     virtual void showHelp();
 
@@ -145,6 +125,7 @@ private:
     void createSlotButtons(QWidget *area);
     void createCommandButtons(QWidget *area);
     void createMenus();
+    void findSettingControls();
     void connectControls();
     void connectMenus();
     void connectKeys();
@@ -153,11 +134,59 @@ private:
     void showInitialFolders();
     void sizeToClientArea();
 
+    FileListBox *listBox(List list) const;
+    QPlainTextEdit *folderBox(const FileListBox *list) const;
+    QCheckBox *flagBox(const SettingField &field) const;
+
     void showPatternBoxAsChecked();
     void clearPreviewWhenOff();
+    QString entryPath(const FileListBox *list) const;
     void preview(FileListBox *list, QLabel *image, QLabel *placeholder);
     void openEntry(FileListBox *list);
-    void chooseFolder(QPlainTextEdit *text, const std::function<void(const QString &)> &pointList);
+    void chooseFolder(List list);
+    void warn(const ProgramError &error);
+
+    // The folder row.
+    QPushButton *chooseSourceButton = nullptr;      // Command5 "読み込み先"
+    QPushButton *chooseDestinationButton = nullptr; // Command6 "書き込み先"
+    StateCheckBox *previewBox = nullptr;            // Check6
+    QPlainTextEdit *sourceFolderBox = nullptr;      // Text1
+    QPlainTextEdit *destinationFolderBox = nullptr; // Text2
+    // The preview frames, their pictures and placeholders.
+    PictureBox *sourceFrame = nullptr;        // Picture1
+    PictureBox *destinationFrame = nullptr;   // Picture2
+    QLabel *sourceImage = nullptr;            // Image1
+    QLabel *destinationImage = nullptr;       // Image2
+    QLabel *sourcePlaceholder = nullptr;      // Label1 "読込先画像"
+    QLabel *destinationPlaceholder = nullptr; // Label2 "書込先画像"
+    FileListBox *sourceList = nullptr;        // File1
+    FileListBox *destinationList = nullptr;   // File2
+    // The options.
+    StateCheckBox *deleteAfterTransferBox = nullptr; // Check1
+    StateCheckBox *autoCreateFolderBox = nullptr;    // Check2
+    StateCheckBox *overwriteBox = nullptr;           // Check3
+    StateCheckBox *autoRenameBox = nullptr;          // Check4
+    StateCheckBox *upperCaseBox = nullptr;           // Check5
+    QLabel *newFolderNameLabel = nullptr;            // Label3 "作成ﾌｫﾙﾀﾞ"
+    QLineEdit *newFolderNameBox = nullptr;           // Text3
+    QLabel *namePatternLabel = nullptr;              // Label8 "ファイル名"
+    QLineEdit *namePatternBox = nullptr;             // Text4
+    // The preset slots and the command buttons.
+    std::array<QRadioButton *, kSlotCount> slotButtons{}; // Option1..Option3
+    QPushButton *reloadButton = nullptr;                  // Command3 "更新(R)"
+    QPushButton *saveButton = nullptr;                    // Command4 "保存(C)"
+    QPushButton *startButton = nullptr;                   // Command1 "開始(S)"
+    QPushButton *exitButton = nullptr;                    // Command2 "終了(Q)"
+    // The menus.
+    QMenu *fileMenu = nullptr;      // File "ファイル"
+    QAction *reloadItem = nullptr;  // new
+    QAction *saveItem = nullptr;    // save
+    QAction *startItem = nullptr;   // start
+    QAction *exitItem = nullptr;    // end
+    QAction *versionItem = nullptr; // ver
+    QAction *helpItem = nullptr;    // Help
+    // The control of each setting, in the order of kSettingFields.
+    std::array<QWidget *, kRecordFields> settingControls{};
 
     std::unique_ptr<TransferHost> transferHost_;
     FileSystem &fs_;

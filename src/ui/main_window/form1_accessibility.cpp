@@ -16,23 +16,23 @@ void Form1::nameControls()
 {
     // The labels name their boxes; without an "&" in the captions they
     // give no access key.
-    Label3->setBuddy(Text3);
-    Label8->setBuddy(Text4);
+    newFolderNameLabel->setBuddy(newFolderNameBox);
+    namePatternLabel->setBuddy(namePatternBox);
 
     // Buttons, check boxes, option buttons and labels are read by their
     // captions; the rest are named after the caption beside them or their
     // role.
     const std::pair<QWidget *, QString> names[] = {
-        {Text1, QStringLiteral("読み込み先のフォルダ")},
-        {Text2, QStringLiteral("書き込み先のフォルダ")},
-        {File1, QStringLiteral("読み込み先のファイル一覧")},
-        {File2, QStringLiteral("書き込み先のファイル一覧")},
-        {Picture1, QStringLiteral("読込先画像の枠")},
-        {Picture2, QStringLiteral("書込先画像の枠")},
-        {Image1, QStringLiteral("読込先画像")},
-        {Image2, QStringLiteral("書込先画像")},
+        {sourceFolderBox, QStringLiteral("読み込み先のフォルダ")},
+        {destinationFolderBox, QStringLiteral("書き込み先のフォルダ")},
+        {sourceList, QStringLiteral("読み込み先のファイル一覧")},
+        {destinationList, QStringLiteral("書き込み先のファイル一覧")},
+        {sourceFrame, QStringLiteral("読込先画像の枠")},
+        {destinationFrame, QStringLiteral("書込先画像の枠")},
+        {sourceImage, QStringLiteral("読込先画像")},
+        {destinationImage, QStringLiteral("書込先画像")},
         {menuBar(), QStringLiteral("メニュー バー")},
-        {menuFile, menuFile->title()},
+        {fileMenu, fileMenu->title()},
     };
     for (const auto &[control, name] : names)
         control->setAccessibleName(name);

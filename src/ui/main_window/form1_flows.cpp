@@ -6,9 +6,10 @@
 #include "form1_transfer_host.h"
 #include "frm_about.h"
 #include "help_viewer.h"
-#include "program_error.h"
 #include "preset_flows.h"
+#include "program_error.h"
 #include "prompts.h"
+#include "shown_message.h"
 #include "slot_files.h"
 
 namespace pakuro {
@@ -39,15 +40,14 @@ void Form1::savePreset()
         prepareSlotFolder(folders_.presets);
         saveSlot(presets, folders_.presets);
     } catch (const ProgramError &failure) {
-        prompts().warn(this, QStringLiteral("設定を保存できませんでした。\n") + failure.message(), {});
+        prompts().warn(this, QStringLiteral("設定を保存できませんでした。\n") + shownMessage(failure), {});
     }
 }
 
 void Form1::selectSlot(int slot)
 {
-    Q_UNUSED(slot); // the flow reads the selected option button itself
     Form1PresetWindow presets(*this);
-    pakuro::selectSlot(presets, folders_.presets);
+    pakuro::selectSlot(presets, folders_.presets, slot);
 }
 
 void Form1::showAbout()

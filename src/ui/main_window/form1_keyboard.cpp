@@ -15,7 +15,8 @@ void Form1::connectKeys()
     // Enter presses the focused button, as Space does. Outside a dialog a
     // button takes Enter only when it is auto-default; none of these is the
     // window's default button, so Enter elsewhere still presses nothing.
-    for (QPushButton *button : {Command5, Command6, Command3, Command4, Command1, Command2})
+    for (QPushButton *button :
+         {chooseSourceButton, chooseDestinationButton, reloadButton, saveButton, startButton, exitButton})
         button->setAutoDefault(true);
 
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -26,7 +27,7 @@ void Form1::connectKeys()
     // and Esc closes it again, as after Alt.
     auto *menu = new QShortcut(QKeySequence(Qt::Key_F10), this);
     menu->setObjectName(QStringLiteral("menuKey"));
-    connect(menu, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(menuFile->menuAction()); });
+    connect(menu, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(fileMenu->menuAction()); });
 }
 
 } // namespace pakuro

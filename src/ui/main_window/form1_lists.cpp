@@ -2,12 +2,14 @@
 // their entries, and choosing their folders with the folder browser.
 #include "file_list_box.h"
 #include "file_reading.h"
+#include "folder_text.h"
 #include "form1.h"
 #include "mouse_pointer.h"
 #include "name_match.h"
 #include "picture_loader.h"
 #include "program_error.h"
 #include "prompts.h"
+#include "shown_message.h"
 
 #include <QDir>
 #include <QLabel>
@@ -15,34 +17,65 @@
 
 namespace pakuro {
 
+FileListBox *Form1::listBox(List list) const
+{
+    return list == List::Source ? sourceList : destinationList;
+}
+
+QPlainTextEdit *Form1::folderBox(const FileListBox *list) const
+{
+    return list == sourceList ? sourceFolderBox : destinationFolderBox;
+}
+
 SourceList Form1::sourceEntries() const
 {
-    const std::vector<bool> selected = File1->selectedFlags();
+    const std::vector<bool> selected = sourceList->selectedFlags();
     SourceList entries;
     entries.reserve(selected.size());
-    for (int i = 0; i < File1->count(); ++i)
-        entries.push_back({File1->name(i), selected[size_t(i)]});
+    for (int i = 0; i < sourceList->count(); ++i)
+        entries.push_back({sourceList->name(i), selected[size_t(i)]});
     return entries;
+}
+
+void Form1::setListFolder(List list, const QString &folder)
+{
+    listBox(list)->setFolder(folder);
+}
+
+void Form1::refreshList(List list)
+{
+    listBox(list)->refresh();
+}
+
+void Form1::selectEverySourceEntry()
+{
+    sourceList->selectEveryEntry();
 }
 
 void Form1::pointSourceList(const QString &folder)
 {
-    File1->setFolder(folder);
-    File1->refresh();
-    File1->selectEveryEntry();
+    setListFolder(List::Source, folder);
+    refreshList(List::Source);
+    selectEverySourceEntry();
 }
 
 void Form1::pointDestinationList(const QString &folder)
 {
-    File2->setFolder(folder);
-    File2->refresh();
+    setListFolder(List::Destination, folder);
+    refreshList(List::Destination);
+}
+
+void Form1::showSourceFolder(const QString &folder)
+{
+    pointSourceList(folder);
+    sourceFolderBox->setPlainText(folder);
 }
 
 void Form1::showInitialFolders()
 {
     // Both lists start at the process's current folder. One that cannot be
     // read (a current folder removed meanwhile) simply stays empty.
-    for (FileListBox *list : {File1, File2}) {
+    for (FileListBox *list : {sourceList, destinationList}) {
         try {
             list->setFolder(QDir::currentPath());
         } catch (const ProgramError &) {
@@ -52,7 +85,10 @@ void Form1::showInitialFolders()
 
 QString Form1::entryPath(const FileListBox *list) const
 {
-    QString path = (list == File1 ? Text1 : Text2)->toPlainText();
+    QString path = folderBox(list)->toPlainText();
+    // A box that names no folder does not stand for the root.
+    if (namesNoFolder(path))
+        return {};
     if (!endsWithSeparator(path))
         path += separator();
     return path + list->currentName();
@@ -80,39 +116,48 @@ void Form1::clearPreviewWhenOff()
 {
     if (!settings().clearsPreview())
         return;
-    Image1->clear();
-    Image2->clear();
-    Label1->show();
-    Label2->show();
+    sourceImage->clear();
+    destinationImage->clear();
+    sourcePlaceholder->show();
+    destinationPlaceholder->show();
 }
 
 void Form1::openEntry(FileListBox *list)
 {
-    openWithAssociatedProgram(entryPath(list));
+    // Opened by its real name, whatever the list shows for it.
+    if (const QString path = entryPath(list); !path.isEmpty())
+        openWithAssociatedProgram(path);
 }
 
 void Form1::chooseSourceFolder()
 {
-    chooseFolder(Text1, [this](const QString &folder) { pointSourceList(folder); });
+    chooseFolder(List::Source);
 }
 
 void Form1::chooseDestinationFolder()
 {
-    chooseFolder(Text2, [this](const QString &folder) { pointDestinationList(folder); });
+    chooseFolder(List::Destination);
 }
 
-void Form1::chooseFolder(QPlainTextEdit *text, const std::function<void(const QString &)> &pointList)
+void Form1::chooseFolder(List list)
 {
-    const QString chosen = chooseFolder_(this, QString::fromUtf16(kFolderBrowserTitle));
-    // A cancelled browser keeps the text, and the list is still pointed
-    // at it again.
-    if (!chosen.isEmpty())
-        text->setPlainText(chosen);
+    QPlainTextEdit *box = folderBox(listBox(list));
+    const QString chosen = chooseFolder_(this, QString::fromUtf16(kFolderBrowserTitle), box->toPlainText());
+    // A cancelled browser changes nothing: not the text, not the list, and
+    // not a selection the user narrowed.
+    if (chosen.isEmpty())
+        return;
+    box->setPlainText(chosen);
     try {
-        pointList(text->toPlainText());
+        list == List::Source ? pointSourceList(chosen) : pointDestinationList(chosen);
     } catch (const ProgramError &error) {
-        prompts().warn(this, error.message(), {});
+        warn(error);
     }
+}
+
+void Form1::warn(const ProgramError &error)
+{
+    prompts().warn(this, shownMessage(error), {});
 }
 
 } // namespace pakuro

@@ -1,64 +1,59 @@
 #include "form1_preset_window.h"
 
-#include "file_list_box.h"
 #include "form1.h"
 #include "mouse_pointer.h"
 #include "prompts.h"
-#include "state_check_box.h"
 
 #include <QApplication>
-#include <QRadioButton>
 
 namespace pakuro {
 namespace {
 
-FileListBox *listOf(const Form1 &window, PresetWindow::FileList list)
+Form1::List listOf(PresetWindow::FileList list)
 {
-    return list == PresetWindow::FileList::Source ? window.File1 : window.File2;
+    return list == PresetWindow::FileList::Source ? Form1::List::Source : Form1::List::Destination;
 }
 
 } // namespace
 
-QString Form1PresetWindow::text(int box) const
+QString Form1PresetWindow::text(const SettingField &field) const
 {
-    return window_.boxText(box);
+    return window_.settingText(field);
 }
 
-void Form1PresetWindow::setText(int box, const QString &text)
+void Form1PresetWindow::setText(const SettingField &field, const QString &text)
 {
-    window_.setBoxText(box, text);
+    window_.setSettingText(field, text);
 }
 
-CheckState Form1PresetWindow::check(int box) const
+CheckState Form1PresetWindow::check(const SettingField &field) const
 {
-    return checkStateOf(window_.checkBox(box));
+    return window_.settingState(field);
 }
 
-void Form1PresetWindow::setCheck(int box, CheckState state)
+void Form1PresetWindow::setCheck(const SettingField &field, CheckState state)
 {
-    window_.setCheckState(window_.checkBox(box), state);
+    window_.setSettingState(field, state);
 }
 
 void Form1PresetWindow::setListFolder(FileList list, const QString &folder)
 {
-    listOf(window_, list)->setFolder(folder);
+    window_.setListFolder(listOf(list), folder);
 }
 
 void Form1PresetWindow::refreshList(FileList list)
 {
-    listOf(window_, list)->refresh();
+    window_.refreshList(listOf(list));
 }
 
 void Form1PresetWindow::selectEveryEntry()
 {
-    window_.File1->selectEveryEntry();
+    window_.selectEverySourceEntry();
 }
 
 int Form1PresetWindow::selectedSlot() const
 {
-    if (window_.Option2->isChecked())
-        return 2;
-    return window_.Option3->isChecked() ? 3 : 1;
+    return window_.selectedSlot();
 }
 
 void Form1PresetWindow::beep()

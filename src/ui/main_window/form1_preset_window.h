@@ -11,10 +11,10 @@ class Form1PresetWindow : public PresetWindow {
 public:
     explicit Form1PresetWindow(Form1 &window) : window_(window) {}
 
-    QString text(int box) const override;
-    void setText(int box, const QString &text) override;
-    CheckState check(int box) const override;
-    void setCheck(int box, CheckState state) override;
+    QString text(const SettingField &field) const override;
+    void setText(const SettingField &field, const QString &text) override;
+    CheckState check(const SettingField &field) const override;
+    void setCheck(const SettingField &field, CheckState state) override;
     void setListFolder(FileList list, const QString &folder) override;
     void refreshList(FileList list) override;
     void selectEveryEntry() override;

@@ -2,8 +2,6 @@
 
 #include "form1.h"
 
-#include <QPlainTextEdit>
-
 namespace pakuro {
 
 QWidget *Form1TransferHost::ownerWindow()
@@ -23,18 +21,17 @@ SourceList Form1TransferHost::sourceEntries()
 
 void Form1TransferHost::setFolderTexts(const QString &sourceFolder, const QString &destinationFolder)
 {
-    window_.Text1->setPlainText(sourceFolder);
-    window_.Text2->setPlainText(destinationFolder);
+    window_.setFolderTexts(sourceFolder, destinationFolder);
 }
 
 void Form1TransferHost::showSourceFolder()
 {
-    window_.pointSourceList(window_.Text1->toPlainText());
+    window_.pointSourceList(window_.settings().sourceFolder);
 }
 
 void Form1TransferHost::showDestinationFolder()
 {
-    window_.pointDestinationList(window_.Text2->toPlainText());
+    window_.pointDestinationList(window_.settings().destinationFolder);
 }
 
 } // namespace pakuro

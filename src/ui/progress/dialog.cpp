@@ -1,12 +1,14 @@
 #include "dialog.h"
 
 #include "animation.h"
+#include "folder_text.h"
 #include "input_guard.h"
 #include "mouse_pointer.h"
 #include "name_match.h"
 #include "native_name.h"
 #include "program_folder.h"
 #include "prompts.h"
+#include "shown_message.h"
 #include "transfer_summary.h"
 #include "transfer_worker.h"
 #include "twips.h"
@@ -33,11 +35,26 @@ QString failureText(const TransferReport &report)
     QString text = prepared ? QStringLiteral("ファイルの転送が途中で止まりました。")
                             : QStringLiteral("転送先のフォルダを用意できませんでした。ファイルは転送されていません。");
     if (report.failedEntry)
-        text += QStringLiteral("\nファイル: ") + displayName(report.entries[*report.failedEntry].name);
-    text += QStringLiteral("\n\n") + report.failure->message();
+        text += QStringLiteral("\nファイル: ") + shownName(report.entries[*report.failedEntry].name);
+    text += QStringLiteral("\n\n") + shownMessage(*report.failure);
     if (prepared && report.hasExceptions())
         text += QStringLiteral("\n\n") + summaryText(report);
     return text;
+}
+
+// Empties a folder text that names no folder (white space alone counts as
+// empty), so that the transfer refuses it with 76 before anything is made
+// instead of taking it for a folder of that name. Whether there was one.
+bool emptyFoldersNamingNone(TransferSettings &settings)
+{
+    bool emptied = false;
+    for (QString *folder : {&settings.sourceFolder, &settings.destinationFolder}) {
+        if (namesNoFolder(*folder)) {
+            folder->clear();
+            emptied = true;
+        }
+    }
+    return emptied;
 }
 
 } // namespace
@@ -58,7 +75,7 @@ Dialog *Dialog::loaded()
 Dialog::Dialog(TransferHost &host, FileSystem &fs)
     : QDialog(host.ownerWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                                       Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      Animation1(createAnimation()), ProgressBar1(createProgressBar()), Timer1(createTimer()), host_(host), fs_(fs)
+      clip(createAnimation()), progressBar(createProgressBar()), runTimer(createTimer()), host_(host), fs_(fs)
 {
     setWindowTitle(QStringLiteral("転送中！！"));
 }
@@ -72,6 +89,7 @@ Dialog::~Dialog()
 Animation *Dialog::createAnimation()
 {
     auto *animation = new Animation(this);
+    animation->setObjectName(QStringLiteral("Animation1"));
     animation->setAccessibleName(QStringLiteral("転送中のアニメーション"));
     animation->setGeometry(twipsRect(360, 120, 3975, 495));
     return animation;
@@ -80,6 +98,7 @@ Animation *Dialog::createAnimation()
 QProgressBar *Dialog::createProgressBar()
 {
     auto *bar = new QProgressBar(this);
+    bar->setObjectName(QStringLiteral("ProgressBar1"));
     bar->setAccessibleName(QStringLiteral("転送の進み具合"));
     bar->setGeometry(twipsRect(240, 840, 5535, 255));
     bar->setRange(0, 100);
@@ -92,8 +111,9 @@ QProgressBar *Dialog::createProgressBar()
 QTimer *Dialog::createTimer()
 {
     auto *timer = new QTimer(this);
+    timer->setObjectName(QStringLiteral("Timer1"));
     connect(timer, &QTimer::timeout, this, [this] {
-        Timer1->stop(); // one tick only
+        runTimer->stop(); // one tick only
         wid();
     });
     return timer;
@@ -110,9 +130,9 @@ void Dialog::load()
     fitIntoOuterSize();
     placeOverOwner();
     show();
-    Animation1->setAutoPlay(true);
-    Animation1->open(programFolder() + separator() + QStringLiteral("working.avi"));
-    Timer1->start(kTimerMs);
+    clip->setAutoPlay(true);
+    clip->open(programFolder() + separator() + QStringLiteral("working.avi"));
+    runTimer->start(kTimerMs);
 }
 
 // The frame takes its share of the outer size, but never so much of the
@@ -137,8 +157,12 @@ void Dialog::placeOverOwner()
 
 void Dialog::wid()
 {
-    normaliseFolders(settings_);
-    host_.setFolderTexts(settings_.sourceFolder, settings_.destinationFolder);
+    // Normalising an empty text would make it the root, so a run that is
+    // to be refused leaves the texts (and the boxes) as they are.
+    if (!emptyFoldersNamingNone(settings_)) {
+        normaliseFolders(settings_);
+        host_.setFolderTexts(settings_.sourceFolder, settings_.destinationFolder);
+    }
     setMousePointer(MousePointer::Hourglass);
     worker_ = std::make_unique<TransferWorker>(settings_, entries_, fs_);
     connectProgress(*worker_);
@@ -148,10 +172,9 @@ void Dialog::wid()
 
 void Dialog::connectProgress(TransferWorker &worker)
 {
-    connect(&worker, &TransferWorker::barShown, ProgressBar1, &QWidget::show, Qt::QueuedConnection);
-    connect(&worker, &TransferWorker::progressChanged, ProgressBar1, &QProgressBar::setValue,
-            Qt::QueuedConnection);
-    connect(&worker, &TransferWorker::barHidden, ProgressBar1, &QWidget::hide, Qt::QueuedConnection);
+    connect(&worker, &TransferWorker::barShown, progressBar, &QWidget::show, Qt::QueuedConnection);
+    connect(&worker, &TransferWorker::progressChanged, progressBar, &QProgressBar::setValue, Qt::QueuedConnection);
+    connect(&worker, &TransferWorker::barHidden, progressBar, &QWidget::hide, Qt::QueuedConnection);
 }
 
 void Dialog::finishRun()
@@ -180,7 +203,7 @@ void Dialog::refreshLists()
 
 void Dialog::unload()
 {
-    Animation1->close();
+    clip->close();
     hide();
     loadedDialog = nullptr;
 }

@@ -18,12 +18,15 @@ class TransferWorker;
 
 // The progress window: shown while a transfer runs, and the one that runs
 // it. Loading it shows it over the main window with the clip playing and
-// arms Timer1; 10 ms later wid() runs the transfer on a worker thread.
+// arms its timer; 10 ms later wid() runs the transfer on a worker thread.
 // Until the run ends no input reaches any window of the program, while
 // they all keep repainting. At the end the host's lists are refreshed,
 // the window unloads and "処理が終了しました。" is shown; when preparing the
 // folder or copying fails, the same happens, but a warning says what
-// failed in place of that message.
+// failed in place of that message. A folder box that names no folder
+// (empty or white space) is refused with 76 before anything is made.
+// Its controls keep their design names as object names: "Animation1" (the
+// clip), "ProgressBar1" and "Timer1".
 class Dialog : public QDialog {
     Q_OBJECT
 public:
@@ -36,13 +39,10 @@ public:
 
     ~Dialog() override;
 
-    // The transfer run, started by Timer1: normalises the folder texts and
-    // writes them back, sets the hourglass and starts the transfer.
+    // The transfer run, started by the timer: normalises the folder texts
+    // and writes them back (not when one names no folder: the boxes then
+    // keep what they show), sets the hourglass and starts the transfer.
     void wid();
-
-    Animation *const Animation1;
-    QProgressBar *const ProgressBar1;
-    QTimer *const Timer1;
 
     // Neither Esc nor the frame's close button closes the window: it goes
     // when its run ends.
@@ -63,6 +63,9 @@ private:
     void unload();
     void reportOutcome();
 
+    Animation *const clip;
+    QProgressBar *const progressBar;
+    QTimer *const runTimer;
     TransferHost &host_;
     FileSystem &fs_;
     TransferSettings settings_;

@@ -9,8 +9,8 @@ namespace {
 
 bool plain(EntryOutcome outcome, bool deleteAsked)
 {
-    return outcome == EntryOutcome::Unselected
-           || outcome == (deleteAsked ? EntryOutcome::Deleted : EntryOutcome::Copied);
+    return outcome == EntryOutcome::Unselected ||
+           outcome == (deleteAsked ? EntryOutcome::Deleted : EntryOutcome::Copied);
 }
 
 } // namespace
@@ -63,9 +63,11 @@ QString detailsText(const TransferReport &report)
     for (const EntryResult &entry : report.entries) {
         if (plain(entry.outcome, report.deleteAsked))
             continue;
-        QString line = displayName(entry.name) + QStringLiteral(": ") + outcomeReason(entry.outcome, report.deleteAsked);
+        // One line per entry: a name or a reason cannot add lines of its own.
+        QString line = shownName(entry.name) + QStringLiteral(": ") + outcomeReason(entry.outcome, report.deleteAsked);
         if (!entry.reason.isEmpty())
-            line += QStringLiteral(" (") + QString(entry.reason).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char(')');
+            line += QStringLiteral(" (") +
+                    shownName(QString(entry.reason).replace(QLatin1Char('\n'), QLatin1Char(' '))) + QLatin1Char(')');
         lines << line;
     }
     return lines.join(QLatin1Char('\n'));

@@ -18,7 +18,7 @@ QString outcomeReason(EntryOutcome outcome, bool deleteAsked);
 QString summaryText(const TransferReport &report);
 
 // For the message box's details: one line per entry that did not go the
-// plain way, its name and why.
+// plain way, its name (in its shown form) and why.
 QString detailsText(const TransferReport &report);
 
 } // namespace pakuro

@@ -130,16 +130,16 @@ void TestForm1::window()
     QVERIFY(form.windowIcon().availableSizes().contains(QSize(32, 32)));
     QVERIFY(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-    QVERIFY(form.Option1->isChecked());
-    QVERIFY(!form.Option2->isChecked() && !form.Option3->isChecked());
+    QVERIFY(form.ui.Option1->isChecked());
+    QVERIFY(!form.ui.Option2->isChecked() && !form.ui.Option3->isChecked());
     QCOMPARE(form.centralWidget()->size(), QSize(602, 337));
     QCOMPARE(form.frameGeometry().center(), form.screen()->availableGeometry().center());
 
     // Growing the frame leaves every control where it was.
-    const QRect before = form.Command2->geometry();
+    const QRect before = form.ui.Command2->geometry();
     form.resize(form.size() + QSize(200, 100));
     QTRY_COMPARE(form.centralWidget()->size(), QSize(802, 437));
-    QCOMPARE(form.Command2->geometry(), before);
+    QCOMPARE(form.ui.Command2->geometry(), before);
 }
 
 void TestForm1::controlsFitTheClientArea()
@@ -152,7 +152,7 @@ void TestForm1::controlsFitTheClientArea()
         QRect used = control->geometry();
         // The preview box reaches past the window's edge, as it always
         // did; what it shows (the box and its caption) must not.
-        if (control == form.Check6)
+        if (control == form.ui.Check6)
             used.setWidth(control->sizeHint().width());
         QVERIFY2(area.contains(used), qPrintable(control->objectName()));
     }
@@ -182,9 +182,9 @@ void TestForm1::menus()
     const QList<QAction *> bar = form.menuBar()->actions();
     QCOMPARE(bar.size(), 3);
     QCOMPARE(bar[0]->text(), QStringLiteral("ファイル"));
-    QCOMPARE(bar[0]->menu(), form.menuFile);
+    QCOMPARE(bar[0]->menu(), form.ui.menuFile);
 
-    const QList<QAction *> fileItems = form.menuFile->actions();
+    const QList<QAction *> fileItems = form.ui.menuFile->actions();
     QCOMPARE(fileItems.size(), 5);
     QVERIFY(fileItems[3]->isSeparator());
 
@@ -204,8 +204,8 @@ void TestForm1::focusOrder()
     const QStringList expected = {"Command5", "Command6", "Check6",   "Text1",    "Text2",   "File1", "File2",
                                   "Check1",   "Check2",   "Check3",   "Check4",   "Check5",  "Text3", "Option1",
                                   "Command3", "Command4", "Command1", "Command2", "Command5"};
-    form.Command5->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.Command5));
+    form.ui.Command5->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.ui.Command5));
     QStringList visited;
     for (int i = 1; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -230,10 +230,10 @@ void TestForm1::screenshot()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     typeFolders(form, card.path(), disk.path());
-    form.setCheckState(form.Check6, 1);
-    form.setCheckState(form.Check2, 1);
-    clickEntry(form.File1, 0, Qt::ControlModifier); // shows the first entry, narrowing nothing
-    clickEntry(form.File1, 0, Qt::ControlModifier);
+    setCheck(form.ui.Check6, 1);
+    setCheck(form.ui.Check2, 1);
+    clickEntry(form.ui.File1, 0, Qt::ControlModifier); // shows the first entry, narrowing nothing
+    clickEntry(form.ui.File1, 0, Qt::ControlModifier);
 
     const QString target = QStringLiteral(PAKURO_BUILD_DIR "/form1.png");
     QVERIFY(form.grab().save(target));

@@ -31,7 +31,7 @@ void TestForm1Access::everyControlHasAJapaneseName()
 {
     PosixFileSystem fs;
     TestWindow form(TestWindowOptions().files(fs).asBuilt());
-    form.setCheckState(form.Check4, 1); // the pattern box shows too
+    setCheck(form.ui.Check4, 1); // the pattern box shows too
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QStringList wrong = controlsNamedWrongly(&form, isJapanese);
@@ -42,13 +42,15 @@ void TestForm1Access::labelsAreTheirBoxesBuddies()
 {
     PosixFileSystem fs;
     TestWindow form(TestWindowOptions().files(fs).asBuilt());
-    QCOMPARE(form.Label3->buddy(), form.Text3);
-    QCOMPARE(form.Label8->buddy(), form.Text4);
+    QCOMPARE(form.ui.Label3->buddy(), form.ui.Text3);
+    QCOMPARE(form.ui.Label8->buddy(), form.ui.Text4);
     // The captions stay plain text: no letter of theirs became an access key.
-    QCOMPARE(form.Label3->text(), QStringLiteral("作成ﾌｫﾙﾀﾞ"));
-    QCOMPARE(form.Label8->text(), QStringLiteral("ファイル名"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(form.Text3)->text(QAccessible::Name), QStringLiteral("作成ﾌｫﾙﾀﾞ"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(form.Text4)->text(QAccessible::Name), QStringLiteral("ファイル名"));
+    QCOMPARE(form.ui.Label3->text(), QStringLiteral("作成ﾌｫﾙﾀﾞ"));
+    QCOMPARE(form.ui.Label8->text(), QStringLiteral("ファイル名"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(form.ui.Text3)->text(QAccessible::Name),
+             QStringLiteral("作成ﾌｫﾙﾀﾞ"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(form.ui.Text4)->text(QAccessible::Name),
+             QStringLiteral("ファイル名"));
 }
 
 void TestForm1Access::indicatorsFitTheirControls()
@@ -84,8 +86,8 @@ void TestForm1Access::indicatorsFitTheirControls()
         QCOMPARE(indicator.height(), std::min(styleSize, button->height()));
     }
     // Controls keep the rectangles they were given.
-    QCOMPARE(form.Check1->geometry(), QRect(16, 221, 169, 13));
-    QCOMPARE(form.Option1->geometry(), QRect(208, 280, 65, 12));
+    QCOMPARE(form.ui.Check1->geometry(), QRect(16, 221, 169, 13));
+    QCOMPARE(form.ui.Option1->geometry(), QRect(208, 280, 65, 12));
 }
 
 void TestForm1Access::placeholdersReadOnAnyPalette_data()
@@ -114,7 +116,7 @@ void TestForm1Access::placeholdersReadOnAnyPalette()
     form.setPalette(palette);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    for (QLabel *placeholder : {form.Label1, form.Label2}) {
+    for (QLabel *placeholder : {form.ui.Label1, form.ui.Label2}) {
         const QImage shown = placeholder->grab().toImage();
         QCOMPARE(QColor(shown.pixel(shown.width() - 1, shown.height() - 1)), window);
         // Some of the caption is drawn in the window-text colour itself.

@@ -6,9 +6,10 @@
 #include "frm_about.h"
 #include "help_viewer.h"
 #include "mouse_pointer.h"
-#include "program_error.h"
 #include "posix_file_system.h"
 #include "preset_record.h"
+#include "program_error.h"
+#include "program_folder.h"
 #include "slot_files.h"
 #include "state_check_box.h"
 #include "temp_tree.h"
@@ -16,9 +17,12 @@
 #include "tst_form1_support.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -31,7 +35,11 @@ private slots:
     void transferWithNothingSelected();
     void failedTransferSaysWhatFailed_data();
     void failedTransferSaysWhatFailed();
+    void aBoxNamingNoFolderIsRefused_data();
+    void aBoxNamingNoFolderIsRefused();
+    void namesCannotForgeTheMessage();
     void slotSelectionReloadAndSave();
+    void aNeverSavedInstalledCopyHasNoSlotsYet();
     void ctrlCInAFolderBoxSavesThePreset();
     void versionAndHelpMenus();
 };
@@ -39,9 +47,9 @@ private slots:
 namespace {
 
 // Presses Start and waits until the transfer has ended and its closing box came up.
-void startAndWait(Form1 &form, RecordingPrompts &prompts)
+void startAndWait(TestWindow &form, RecordingPrompts &prompts)
 {
-    QTest::mouseClick(form.Command1, Qt::LeftButton);
+    QTest::mouseClick(form.ui.Command1, Qt::LeftButton);
     QTRY_VERIFY(!prompts.informed.isEmpty() || !prompts.warned.isEmpty());
     QVERIFY(Dialog::loaded() == nullptr);
 }
@@ -59,14 +67,14 @@ void TestForm1Flows::transferFromTheWindow()
     TestWindow form;
     showActive(form);
     typeFolders(form, tree.path("card"), tree.path("disk"));
-    form.Text3->setText("trip");
-    form.setCheckState(form.Check1, 1); // delete after transfer
-    form.setCheckState(form.Check2, 1); // numbered folder
-    form.setCheckState(form.Check4, 1); // rename
-    form.setCheckState(form.Check5, 1); // upper case
-    form.Text4->setText("Trip##");
-    clickEntry(form.File1, 0);
-    clickEntry(form.File1, 2, Qt::ControlModifier); // DSC0002.JPG stays behind
+    form.ui.Text3->setText("trip");
+    setCheck(form.ui.Check1, 1); // delete after transfer
+    setCheck(form.ui.Check2, 1); // numbered folder
+    setCheck(form.ui.Check4, 1); // rename
+    setCheck(form.ui.Check5, 1); // upper case
+    form.ui.Text4->setText("Trip##");
+    clickEntry(form.ui.File1, 0);
+    clickEntry(form.ui.File1, 2, Qt::ControlModifier); // DSC0002.JPG stays behind
 
     startAndWait(form, prompts);
     QCOMPARE(prompts.informed, QStringList{"処理が終了しました。"});
@@ -75,10 +83,10 @@ void TestForm1Flows::transferFromTheWindow()
     QCOMPARE(tree.read("disk/trip(2)/TRIP02.JPG"), QByteArray("three"));
     QCOMPARE(tree.entries("card"), QStringList{"DSC0002.JPG"});
     // The lists show the new state, every remaining source selected.
-    QCOMPARE(namesOf(form.File1), QStringList{"DSC0002.JPG"});
-    QCOMPARE(selectedRows(form.File1), QList<int>{0});
-    QCOMPARE(form.Text1->toPlainText(), tree.folder("card"));
-    QCOMPARE(form.Text2->toPlainText(), tree.folder("disk"));
+    QCOMPARE(namesOf(form.ui.File1), QStringList{"DSC0002.JPG"});
+    QCOMPARE(selectedRows(form.ui.File1), QList<int>{0});
+    QCOMPARE(form.ui.Text1->toPlainText(), tree.folder("card"));
+    QCOMPARE(form.ui.Text2->toPlainText(), tree.folder("disk"));
     QCOMPARE(mousePointer(), MousePointer::Arrow);
 }
 
@@ -91,14 +99,14 @@ void TestForm1Flows::transferWithNothingSelected()
     TestWindow form;
     showActive(form);
     typeFolders(form, tree.path("card"), tree.path("disk"));
-    form.setCheckState(form.Check2, 1);
-    form.File1->clearSelection();
+    setCheck(form.ui.Check2, 1);
+    form.ui.File1->clearSelection();
 
     startAndWait(form, prompts);
     QCOMPARE(prompts.informed, QStringList{"処理が終了しました。"});
     QCOMPARE(tree.entries("disk"), QStringList{"(1)"});
     QVERIFY(tree.entries("disk/(1)").isEmpty());
-    QCOMPARE(selectedRows(form.File1), QList<int>{0});
+    QCOMPARE(selectedRows(form.ui.File1), QList<int>{0});
 }
 
 void TestForm1Flows::failedTransferSaysWhatFailed_data()
@@ -126,8 +134,8 @@ void TestForm1Flows::failedTransferSaysWhatFailed()
     showActive(form);
     typeFolders(form, tree.path("card"), tree.path("disk"));
     if (destinationMissing)
-        form.Text2->setPlainText(tree.path("gone"));
-    form.setCheckState(form.Check1, 1);
+        form.ui.Text2->setPlainText(tree.path("gone"));
+    setCheck(form.ui.Check1, 1);
 
     startAndWait(form, prompts);
     QVERIFY(prompts.informed.isEmpty());
@@ -137,7 +145,99 @@ void TestForm1Flows::failedTransferSaysWhatFailed()
     // Nothing lost: A is on the disk or still on the card, B on the card.
     QVERIFY(tree.exists("card/B.JPG"));
     QVERIFY(tree.exists("card/A.JPG") || tree.read("disk/a.jpg") == "a");
-    QVERIFY(form.Text2->toPlainText().endsWith('/'));
+    QVERIFY(form.ui.Text2->toPlainText().endsWith('/'));
+}
+
+void TestForm1Flows::aBoxNamingNoFolderIsRefused_data()
+{
+    QTest::addColumn<bool>("sourceBox"); // which box names no folder
+    QTest::addColumn<QString>("text");
+    QTest::newRow("destination cleared") << false << "";
+    QTest::newRow("destination of white space") << false << " \n";
+    QTest::newRow("source cleared") << true << "";
+    QTest::newRow("source of white space") << true << "  ";
+}
+
+// A box the user cleared is no folder: not the root, where a numbered
+// folder would be made and the photos moved, nor any other. The transfer
+// is refused with 76 before anything is made, as on the command line.
+void TestForm1Flows::aBoxNamingNoFolderIsRefused()
+{
+    QFETCH(bool, sourceBox);
+    QFETCH(QString, text);
+    TempTree tree;
+    tree.write("card/DSC0001.JPG", "one");
+    tree.write("card/DSC0002.JPG", "two");
+    tree.makeFolder("disk");
+    // A name of its own, so that a fault cannot meet anything already in the root.
+    const QString folderName = QStringLiteral("pakuro-refused-%1").arg(QCoreApplication::applicationPid());
+    const QStringList mayNotExist = {"/" + folderName + "(1)", "/" + folderName, text + "/" + folderName + "(1)"};
+
+    RecordingPrompts prompts;
+    TestWindow form;
+    showActive(form);
+    typeFolders(form, tree.path("card"), tree.path("disk"));
+    QPlainTextEdit *blank = sourceBox ? form.ui.Text1 : form.ui.Text2;
+    QPlainTextEdit *other = sourceBox ? form.ui.Text2 : form.ui.Text1;
+    blank->setPlainText(text);
+    form.ui.Text3->setText(folderName);
+    setCheck(form.ui.Check1, 1); // delete after transfer
+    setCheck(form.ui.Check2, 1); // numbered folder
+    form.ui.File1->setFocus();
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(!prompts.informed.isEmpty() || !prompts.warned.isEmpty());
+
+    bool made = false;
+    for (const QString &path : mayNotExist) {
+        if (QFileInfo::exists(path)) {
+            made = true;
+            QDir(path).removeRecursively();
+        }
+    }
+    QVERIFY2(!made, "a folder was made for a box that names no folder");
+    QCOMPARE(prompts.informed, QStringList());
+    QCOMPARE(prompts.warned.size(), 1);
+    QVERIFY2(prompts.warned[0].contains(QStringLiteral("(エラー 76)")), qPrintable(prompts.warned[0]));
+    QCOMPARE(tree.entries("card"), QStringList({"DSC0001.JPG", "DSC0002.JPG"}));
+    QCOMPARE(tree.read("card/DSC0001.JPG"), QByteArray("one"));
+    QCOMPARE(tree.entries("disk"), QStringList());
+    // The boxes keep what they showed, and the lists what they listed.
+    QCOMPARE(blank->toPlainText(), text);
+    QCOMPARE(other->toPlainText(), tree.path(sourceBox ? "disk" : "card"));
+    QCOMPARE(form.ui.File1->folder(), tree.path("card"));
+    QCOMPARE(namesOf(form.ui.File1), QStringList({"DSC0001.JPG", "DSC0002.JPG"}));
+    QCOMPARE(form.ui.File2->folder(), tree.path("disk"));
+}
+
+// A name holding line breaks shows them as symbols: it cannot add lines
+// that read like the summary above the true one.
+void TestForm1Flows::namesCannotForgeTheMessage()
+{
+    TempTree tree;
+    const QString forged = QStringLiteral("a.jpg\n\n転送したファイル: 6 件 (すべて正常に転送しました)\n");
+    tree.write("card/" + forged, "a");
+    tree.write("card/b.jpg", "b");
+    tree.makeFolder("disk");
+    PosixFileSystem real;
+    FaultyFileSystem faulty(real);
+    faulty.failCall(FaultyFileSystem::Op::Stage, 1, err::DiskFull); // the forged name comes first
+    RecordingPrompts prompts;
+    TestWindow form(TestWindowOptions().files(faulty));
+    showActive(form);
+    typeFolders(form, tree.path("card"), tree.path("disk"));
+    setCheck(form.ui.Check1, 1);
+
+    startAndWait(form, prompts);
+    QCOMPARE(prompts.warned.size(), 1);
+    const QStringList lines = prompts.warned[0].split('\n');
+    QVERIFY2(lines.contains(QStringLiteral("ファイル: a.jpg␊␊転送したファイル: 6 件 (すべて正常に転送しました)␊")),
+             qPrintable(prompts.warned[0]));
+    QCOMPARE(lines.filter(QRegularExpression("^転送したファイル")), QStringList({"転送したファイル: 0 件"}));
+    // One line of details per file that stayed, each naming its file once.
+    const QStringList details = prompts.details[0].split('\n');
+    QCOMPARE(details.size(), 2);
+    QVERIFY(details[0].startsWith(QStringLiteral("a.jpg␊␊")));
+    QVERIFY(tree.exists("card/" + forged) && tree.exists("card/b.jpg"));
 }
 
 void TestForm1Flows::slotSelectionReloadAndSave()
@@ -157,20 +257,56 @@ void TestForm1Flows::slotSelectionReloadAndSave()
     stored.preview = 1;
     tree.write("vemli2.ini", formatRecord(stored));
 
-    QTest::mouseClick(form.Option2, Qt::LeftButton);
+    QTest::mouseClick(form.ui.Option2, Qt::LeftButton);
     QCOMPARE(form.settings().newFolderName, QString("旅行"));
-    QVERIFY(form.Text4->isVisible());
-    QCOMPARE(namesOf(form.File1), QStringList{"A.JPG"});
-    QCOMPARE(checkStateOf(form.Check6), CheckState(0)); // selection leaves preview alone
+    QVERIFY(form.ui.Text4->isVisible());
+    QCOMPARE(namesOf(form.ui.File1), QStringList{"A.JPG"});
+    QCOMPARE(checkStateOf(form.ui.Check6), CheckState(0)); // selection leaves preview alone
 
-    QTest::mouseClick(form.Command3, Qt::LeftButton); // reload takes all ten fields
-    QCOMPARE(checkStateOf(form.Check6), CheckState(1));
+    QTest::mouseClick(form.ui.Command3, Qt::LeftButton); // reload takes all ten fields
+    QCOMPARE(checkStateOf(form.ui.Check6), CheckState(1));
 
-    form.Text3->setText("home");
-    QTest::mouseClick(form.Command4, Qt::LeftButton);
+    form.ui.Text3->setText("home");
+    QTest::mouseClick(form.ui.Command4, Qt::LeftButton);
     stored.newFolderName = "home";
     QCOMPARE(tree.read("vemli2.ini"), formatRecord(stored));
     QVERIFY(prompts.warned.isEmpty());
+}
+
+// An installed copy keeps its slots in ~/.config/Pakuro, which only its
+// first save creates. Before that, choosing a slot or reloading finds no
+// slot file: nothing to load, nothing to ask, no disk to insert.
+void TestForm1Flows::aNeverSavedInstalledCopyHasNoSlotsYet()
+{
+    TempTree tree;
+    tree.write("card/A.JPG", "a");
+    tree.makeFolder("disk");
+    tree.makeFolder("home");
+    qputenv("XDG_CONFIG_HOME", tree.path("home/.config").toUtf8());
+    const PresetFolders folders = presetFoldersFor(tree.path("prefix/lib/pakuro"), Installation::Installed);
+    QCOMPARE(folders.presets, tree.path("home/.config/Pakuro"));
+
+    RecordingPrompts prompts;
+    TestWindow form(TestWindowOptions().slotFolderAt(folders.presets));
+    showActive(form);
+    typeFolders(form, tree.path("card"), tree.path("disk"));
+    form.ui.Text3->setText("旅行");
+    const TransferSettings shown = form.settings();
+
+    QTest::mouseClick(form.ui.Option2, Qt::LeftButton);
+    QTest::mouseClick(form.ui.Command3, Qt::LeftButton); // 更新(R)
+    form.ui.menuNew->trigger();
+    QCOMPARE(prompts.asked, QStringList());
+    QCOMPARE(prompts.warned, QStringList());
+    QVERIFY(form.settings() == shown);
+    QCOMPARE(namesOf(form.ui.File1), QStringList({"A.JPG"}));
+    QVERIFY(!tree.exists("home/.config"));
+
+    // The first save makes the folder, and the slot is there from then on.
+    QTest::mouseClick(form.ui.Command4, Qt::LeftButton);
+    QCOMPARE(prompts.warned, QStringList());
+    QCOMPARE(tree.read("home/.config/Pakuro/vemli2.ini"), formatRecord(shown));
+    qunsetenv("XDG_CONFIG_HOME");
 }
 
 void TestForm1Flows::ctrlCInAFolderBoxSavesThePreset()
@@ -180,14 +316,14 @@ void TestForm1Flows::ctrlCInAFolderBoxSavesThePreset()
     {
         TestWindow form(TestWindowOptions().slotFolderAt(tree.path()));
         showActive(form);
-        form.Text1->setPlainText(tree.path());
-        form.Text1->setFocus();
-        QTest::keyClick(form.Text1, Qt::Key_C, Qt::ControlModifier);
+        form.ui.Text1->setPlainText(tree.path());
+        form.ui.Text1->setFocus();
+        QTest::keyClick(form.ui.Text1, Qt::Key_C, Qt::ControlModifier);
         QVERIFY2(tree.exists("vemli1.ini"), "Ctrl+C in a text box saves, as the window's shortcut");
     }
 
     TestWindow form(TestWindowOptions().slotFolderAt(tree.path("missing-folder")).asBuilt());
-    QTest::mouseClick(form.Command4, Qt::LeftButton);
+    QTest::mouseClick(form.ui.Command4, Qt::LeftButton);
     QCOMPARE(prompts.warned.size(), 1);
     QVERIFY(prompts.warned[0].contains("vemli1.ini"));
 }
@@ -196,12 +332,12 @@ void TestForm1Flows::versionAndHelpMenus()
 {
     TestWindow form;
     showActive(form);
-    form.menuVer->trigger();
+    form.ui.menuVer->trigger();
     std::unique_ptr<frmAbout> about(visibleTopLevel<frmAbout>());
     QVERIFY(about);
     QCOMPARE(about->windowTitle(), QString("Pakuroのﾊﾞｰｼﾞｮﾝ情報"));
 
-    form.menuHelp->trigger();
+    form.ui.menuHelp->trigger();
     std::unique_ptr<HelpViewer> help(visibleTopLevel<HelpViewer>());
     QVERIFY(help);
 }

@@ -4,8 +4,8 @@
 
 #include "faulty_file_system.h"
 #include "form1.h"
-#include "program_error.h"
 #include "posix_file_system.h"
+#include "program_error.h"
 #include "temp_tree.h"
 #include "tst_form1_support.h"
 
@@ -40,26 +40,28 @@ struct ScriptedBrowser {
     QString answer;
     QWidget *owner = nullptr;
     QString title;
+    QString folderText;
     int calls = 0;
-    std::function<QString(QWidget *, const QString &)> function()
+    FolderChooser function()
     {
-        return [this](QWidget *ownerWindow, const QString &shownTitle) {
+        return [this](QWidget *ownerWindow, const QString &shownTitle, const QString &shownFolderText) {
             ++calls;
             owner = ownerWindow;
             title = shownTitle;
+            folderText = shownFolderText;
             return answer;
         };
     }
 };
 
-QPlainTextEdit *folderText(Form1 &form, bool source)
+QPlainTextEdit *folderText(TestWindow &form, bool source)
 {
-    return source ? form.Text1 : form.Text2;
+    return source ? form.ui.Text1 : form.ui.Text2;
 }
 
-FileListBox *listOf(Form1 &form, bool source)
+FileListBox *listOf(TestWindow &form, bool source)
 {
-    return source ? form.File1 : form.File2;
+    return source ? form.ui.File1 : form.ui.File2;
 }
 
 } // namespace
@@ -73,6 +75,8 @@ private slots:
     void aListPointedAtAFolderStartsAtTheTop_data();
     void aListPointedAtAFolderStartsAtTheTop();
     void cutNamesShowWholeOnHover();
+    void namesShowWhatTheyAre_data();
+    void namesShowWhatTheyAre();
     void failedPointingKeepsTheList_data();
     void failedPointingKeepsTheList();
     void choosingAFolder_data();
@@ -95,13 +99,13 @@ void TestForm1Lists::listsShowPlainVisibleFilesSorted()
     form.pointSourceList(tree.path());
     form.pointDestinationList(tree.path());
     const QStringList expected = {"A.JPG", "b.txt", "c.jpg", "DSC_0002.jpg", "link.jpg", "写真 1.JPG"};
-    QCOMPARE(namesOf(form.File1), expected);
-    QCOMPARE(namesOf(form.File2), expected);
-    QCOMPARE(form.File1->folder(), tree.path());
+    QCOMPARE(namesOf(form.ui.File1), expected);
+    QCOMPARE(namesOf(form.ui.File2), expected);
+    QCOMPARE(form.ui.File1->folder(), tree.path());
 
     // The program selects every source entry; the destination list is left alone.
-    QCOMPARE(selectedRows(form.File1), QList<int>({0, 1, 2, 3, 4, 5}));
-    QVERIFY(selectedRows(form.File2).isEmpty());
+    QCOMPARE(selectedRows(form.ui.File1), QList<int>({0, 1, 2, 3, 4, 5}));
+    QVERIFY(selectedRows(form.ui.File2).isEmpty());
     const SourceList entries = form.sourceEntries();
     QCOMPARE(entries.size(), size_t(6));
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -119,9 +123,9 @@ void TestForm1Lists::listsStartAtTheCurrentFolder()
     PosixFileSystem fs;
     TestWindow form(TestWindowOptions().files(fs).asBuilt()); // the window as built, before the startup load
     QDir::setCurrent(before);
-    QCOMPARE(namesOf(form.File1), QStringList({"here.jpg"}));
-    QCOMPARE(namesOf(form.File2), QStringList({"here.jpg"}));
-    QCOMPARE(form.File1->currentRow(), -1);
+    QCOMPARE(namesOf(form.ui.File1), QStringList({"here.jpg"}));
+    QCOMPARE(namesOf(form.ui.File2), QStringList({"here.jpg"}));
+    QCOMPARE(form.ui.File1->currentRow(), -1);
 }
 
 void TestForm1Lists::selectionByClicks()
@@ -135,24 +139,24 @@ void TestForm1Lists::selectionByClicks()
     form.pointSourceList(tree.path());
     form.pointDestinationList(tree.path());
 
-    clickEntry(form.File1, 1);
-    QCOMPARE(selectedRows(form.File1), QList<int>({1}));
-    QCOMPARE(form.File1->currentRow(), 1);
-    clickEntry(form.File1, 3, Qt::ShiftModifier);
-    QCOMPARE(selectedRows(form.File1), QList<int>({1, 2, 3}));
-    clickEntry(form.File1, 2, Qt::ControlModifier);
-    QCOMPARE(selectedRows(form.File1), QList<int>({1, 3}));
+    clickEntry(form.ui.File1, 1);
+    QCOMPARE(selectedRows(form.ui.File1), QList<int>({1}));
+    QCOMPARE(form.ui.File1->currentRow(), 1);
+    clickEntry(form.ui.File1, 3, Qt::ShiftModifier);
+    QCOMPARE(selectedRows(form.ui.File1), QList<int>({1, 2, 3}));
+    clickEntry(form.ui.File1, 2, Qt::ControlModifier);
+    QCOMPARE(selectedRows(form.ui.File1), QList<int>({1, 3}));
     const SourceList entries = form.sourceEntries();
     QCOMPARE(entries[1].selected && !entries[2].selected && entries[3].selected, true);
 
     // Pointing the list again selects every entry again.
     form.pointSourceList(tree.path());
-    QCOMPARE(selectedRows(form.File1).size(), 5);
+    QCOMPARE(selectedRows(form.ui.File1).size(), 5);
 
-    clickEntry(form.File2, 0);
-    clickEntry(form.File2, 2, Qt::ControlModifier);
-    clickEntry(form.File2, 4, Qt::ShiftModifier);
-    QCOMPARE(selectedRows(form.File2), QList<int>({4}));
+    clickEntry(form.ui.File2, 0);
+    clickEntry(form.ui.File2, 2, Qt::ControlModifier);
+    clickEntry(form.ui.File2, 4, Qt::ShiftModifier);
+    QCOMPARE(selectedRows(form.ui.File2), QList<int>({4}));
 }
 
 void TestForm1Lists::aListPointedAtAFolderStartsAtTheTop_data()
@@ -203,12 +207,12 @@ void TestForm1Lists::cutNamesShowWholeOnHover()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.pointSourceList(tree.path());
-    QCOMPARE(namesOf(form.File1), QStringList({"0.JPG", longName}));
+    QCOMPARE(namesOf(form.ui.File1), QStringList({"0.JPG", longName}));
 
     const auto hover = [&](int row) {
-        const QPoint where = form.File1->visualRect(form.File1->model()->index(row, 0)).center();
-        QHelpEvent help(QEvent::ToolTip, where, form.File1->viewport()->mapToGlobal(where));
-        QApplication::sendEvent(form.File1->viewport(), &help);
+        const QPoint where = form.ui.File1->visualRect(form.ui.File1->model()->index(row, 0)).center();
+        QHelpEvent help(QEvent::ToolTip, where, form.ui.File1->viewport()->mapToGlobal(where));
+        QApplication::sendEvent(form.ui.File1->viewport(), &help);
     };
     hover(1);
     QTRY_VERIFY(QToolTip::isVisible());
@@ -225,6 +229,9 @@ void TestForm1Lists::failedPointingKeepsTheList_data()
     QTest::addColumn<int>("number");
 
     QTest::newRow("missing folder") << "gone" << 0 << err::PathNotFound;
+    // A box cleared by hand names no folder: not the root, not the current one.
+    QTest::newRow("empty text") << "" << 0 << err::PathNotFound;
+    QTest::newRow("white space") << " \n" << 0 << err::PathNotFound;
     QTest::newRow("a file, not a folder") << "a.jpg" << 0 << err::PathNotFound;
     QTest::newRow("medium pulled out") << "other" << 1 << err::DeviceUnavailable;
 }
@@ -244,117 +251,171 @@ void TestForm1Lists::failedPointingKeepsTheList()
     TestWindow form(TestWindowOptions().files(fs));
     form.pointSourceList(tree.path());
     form.pointDestinationList(tree.path());
-    clickEntry(form.File1, 1);
+    clickEntry(form.ui.File1, 1);
     if (mediumGoneAtCall > 0)
         fs.failCall(FaultyFileSystem::Op::ReadFolder, fs.calls(FaultyFileSystem::Op::ReadFolder) + 1, number);
 
+    const QString folder = target.trimmed().isEmpty() ? target : tree.path(target);
     for (bool source : {true, false}) {
         try {
-            source ? form.pointSourceList(tree.path(target)) : form.pointDestinationList(tree.path(target));
+            source ? form.pointSourceList(folder) : form.pointDestinationList(folder);
             QFAIL("pointing at a folder that cannot be read succeeded");
         } catch (const ProgramError &error) {
             QCOMPARE(error.number(), number);
-            QCOMPARE(error.path(), tree.path(target));
+            QCOMPARE(error.path(), folder);
         }
         if (mediumGoneAtCall > 0) // the medium is back for the other list
             fs.failCall(FaultyFileSystem::Op::ReadFolder, fs.calls(FaultyFileSystem::Op::ReadFolder) + 1, number);
     }
-    for (FileListBox *list : {form.File1, form.File2}) {
+    for (FileListBox *list : {form.ui.File1, form.ui.File2}) {
         QCOMPARE(list->folder(), tree.path());
         QCOMPARE(namesOf(list), QStringList({"a.jpg", "b.jpg"}));
     }
-    QCOMPARE(selectedRows(form.File1), QList<int>({1}));
+    QCOMPARE(selectedRows(form.ui.File1), QList<int>({1}));
 }
 
 void TestForm1Lists::choosingAFolder_data()
 {
     QTest::addColumn<bool>("source");
-    QTest::addColumn<QString>("textBefore");    // relative to the tree
     QTest::addColumn<QString>("browserAnswer"); // relative to the tree; empty: cancelled
-    QTest::addColumn<QString>("textAfter");
+    QTest::addColumn<QString>("textAfter");     // relative to the tree
     QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QList<int>>("selectedAfter"); // in File1
     QTest::addColumn<bool>("warned");
 
+    // Before, both boxes hold "disk/" and both lists show it, File1 narrowed
+    // to its second entry; then a file arrives in card and in disk.
     const QStringList card = {"DSC00001.JPG", "DSC00002.JPG", "new.jpg"};
-    const QStringList disk = {"old.jpg"};
+    const QStringList disk = {"a.jpg", "b.jpg"}; // as listed before: c.jpg came later
     for (bool source : {true, false}) {
         const char *side = source ? "source" : "destination";
-        QTest::addRow("%s: chosen", side) << source << "disk"
-                                          << "card"
-                                          << "card" << card << false;
-        QTest::addRow("%s: cancelled, text with separator", side) << source << "card/"
-                                                                  << ""
-                                                                  << "card/" << card << false;
-        QTest::addRow("%s: cancelled, Japanese folder", side) << source << "カード"
-                                                              << ""
-                                                              << "カード" << QStringList({"桜.jpg"}) << false;
-        QTest::addRow("%s: cancelled, kept folder gone", side) << source << "gone"
-                                                               << ""
-                                                               << "gone" << disk << true;
+        const QList<int> chosenSelection = source ? QList<int>{0, 1, 2} : QList<int>{1};
+        QTest::addRow("%s: chosen", side) << source << "card"
+                                          << "card" << card << chosenSelection << false;
+        QTest::addRow("%s: Japanese folder chosen", side)
+            << source << "カード"
+            << "カード" << QStringList({"桜.jpg"}) << (source ? QList<int>{0} : QList<int>{1}) << false;
+        // Cancelling changes nothing: the text, the list, the narrowed selection.
+        QTest::addRow("%s: cancelled", side) << source << ""
+                                             << "disk/" << disk << QList<int>{1} << false;
+        QTest::addRow("%s: chosen folder gone meanwhile", side) << source << "gone"
+                                                                << "gone" << disk << QList<int>{1} << true;
     }
 }
 
 void TestForm1Lists::choosingAFolder()
 {
     QFETCH(bool, source);
-    QFETCH(QString, textBefore);
     QFETCH(QString, browserAnswer);
     QFETCH(QString, textAfter);
     QFETCH(QStringList, listed);
+    QFETCH(QList<int>, selectedAfter);
     QFETCH(bool, warned);
 
     TempTree tree;
     tree.write(QStringLiteral("card/DSC00001.JPG"), "x");
     tree.write(QStringLiteral("card/DSC00002.JPG"), "x");
-    tree.write(QStringLiteral("disk/old.jpg"), "x");
+    tree.write(QStringLiteral("disk/a.jpg"), "x");
+    tree.write(QStringLiteral("disk/b.jpg"), "x");
     tree.write(QStringLiteral("カード/桜.jpg"), "x");
-    const auto full = [&](const QString &relative) {
-        return relative.isEmpty() ? QString() : tree.folder() + relative;
-    };
 
     RecordingPrompts prompts;
     ScriptedBrowser browser;
-    browser.answer = full(browserAnswer);
+    browser.answer = browserAnswer.isEmpty() ? QString() : tree.path(browserAnswer);
     TestWindow form(TestWindowOptions().choosingWith(browser.function()));
-    form.pointSourceList(tree.path(QStringLiteral("disk")));
-    form.pointDestinationList(tree.path(QStringLiteral("disk")));
-    folderText(form, source)->setPlainText(full(textBefore));
-    // A file arrives after the list was last read: the list shows it afterwards.
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    typeFolders(form, tree.folder(QStringLiteral("disk")), tree.folder(QStringLiteral("disk")));
+    clickEntry(form.ui.File1, 1);
     tree.write(QStringLiteral("card/new.jpg"), "x");
+    tree.write(QStringLiteral("disk/c.jpg"), "x");
 
-    QTest::mouseClick(source ? form.Command5 : form.Command6, Qt::LeftButton);
+    QTest::mouseClick(source ? form.ui.Command5 : form.ui.Command6, Qt::LeftButton);
 
     QCOMPARE(browser.calls, 1);
     QCOMPARE(browser.owner, &form);
     QCOMPARE(browser.title, QStringLiteral("フォルダを選択してね"));
-    QCOMPARE(folderText(form, source)->toPlainText(), full(textAfter));
+    QCOMPARE(browser.folderText, tree.folder(QStringLiteral("disk"))); // it opens where the box points
+    QCOMPARE(folderText(form, source)->toPlainText(), tree.folder() + textAfter);
     QCOMPARE(namesOf(listOf(form, source)), listed);
+    QCOMPARE(selectedRows(form.ui.File1), selectedAfter);
     QCOMPARE(prompts.warned.size(), warned ? 1 : 0);
     if (warned)
-        QVERIFY(prompts.warned[0].contains(full(textAfter)));
-    if (source)
-        QCOMPARE(selectedRows(form.File1).size(), listed.size());
+        QVERIFY(prompts.warned[0].contains(tree.path(browserAnswer)));
     // The other side is untouched.
-    QCOMPARE(namesOf(listOf(form, !source)), QStringList({"old.jpg"}));
+    QCOMPARE(namesOf(listOf(form, !source)), QStringList({"a.jpg", "b.jpg"}));
+    QCOMPARE(folderText(form, !source)->toPlainText(), tree.folder(QStringLiteral("disk")));
+}
+
+void TestForm1Lists::namesShowWhatTheyAre_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("right-to-left override")
+        << QStringLiteral("IMG_0001\u202Egpj.sh") << QStringLiteral("IMG_0001\uFFFDgpj.sh");
+    QTest::newRow("line breaks") << QStringLiteral("a\nb\r.jpg") << QStringLiteral("a\u240Ab\u240D.jpg");
+    QTest::newRow("tab and escape") << QStringLiteral("a\tb\x1B.jpg") << QStringLiteral("a\u2409b\u241B.jpg");
+    QTest::newRow("isolate and mark") << QStringLiteral("x\u2067y\u200F.jpg") << QStringLiteral("x\uFFFDy\uFFFD.jpg");
+    QTest::newRow("line separator") << QStringLiteral("a\u2028b.jpg") << QStringLiteral("a\uFFFDb.jpg");
+    QTest::newRow("Japanese") << QStringLiteral("桜 の 写真.jpg") << QStringLiteral("桜 の 写真.jpg");
+}
+
+// The lists show what a name is, never what its characters lay out; the
+// name itself is what the transfer takes and a double-click opens.
+void TestForm1Lists::namesShowWhatTheyAre()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+
+    TempTree tree;
+    tree.write(name, "x");
+    OpenedFiles desktop;
+    TestWindow form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    typeFolders(form, tree.path(), tree.path());
+
+    for (FileListBox *list : {form.ui.File1, form.ui.File2}) {
+        QCOMPARE(list->model()->data(list->model()->index(0, 0)).toString(), shown);
+        QCOMPARE(list->name(0), name);
+    }
+    QCOMPARE(form.sourceEntries().at(0).name, name);
+
+    const QPoint where = form.ui.File1->visualRect(form.ui.File1->model()->index(0, 0)).center();
+    QTest::mouseClick(form.ui.File1->viewport(), Qt::LeftButton, {}, where);
+    QTest::mouseDClick(form.ui.File1->viewport(), Qt::LeftButton, {}, where);
+    QCOMPARE(desktop.paths, QStringList({tree.folder() + name}));
 }
 
 void TestForm1Lists::openingAnEntry_data()
 {
     QTest::addColumn<bool>("source");
-    QTest::addColumn<bool>("finalSeparator");
+    QTest::addColumn<QString>("boxText"); // "folder", "folder/" or what the box holds
     QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("opened");
 
-    QTest::newRow("source, no final separator") << true << false << "DSC00001.JPG";
-    QTest::newRow("destination, final separator") << false << true << "DSC00001.JPG";
-    QTest::newRow("name that looks like a command") << true << false << "a b; $(touch x) `y` 'z'.jpg";
-    QTest::newRow("Japanese name with percent") << false << false << "花見 100%.jpg";
+    QTest::newRow("source, no final separator") << true << "folder"
+                                                << "DSC00001.JPG" << true;
+    QTest::newRow("destination, final separator") << false << "folder/"
+                                                  << "DSC00001.JPG" << true;
+    QTest::newRow("name that looks like a command") << true << "folder"
+                                                    << "a b; $(touch x) `y` 'z'.jpg" << true;
+    QTest::newRow("Japanese name with percent") << false << "folder"
+                                                << "花見 100%.jpg" << true;
+    // A cleared box is no folder: the entry is not looked for in the root.
+    QTest::newRow("source box cleared") << true << ""
+                                        << "DSC00001.JPG" << false;
+    QTest::newRow("destination box of white space") << false << " \n"
+                                                    << "DSC00001.JPG" << false;
 }
 
 void TestForm1Lists::openingAnEntry()
 {
     QFETCH(bool, source);
-    QFETCH(bool, finalSeparator);
+    QFETCH(QString, boxText);
     QFETCH(QString, name);
+    QFETCH(bool, opened);
 
     TempTree tree;
     tree.write(QStringLiteral("0first.jpg"), "x");
@@ -363,7 +424,10 @@ void TestForm1Lists::openingAnEntry()
     TestWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    folderText(form, source)->setPlainText(finalSeparator ? tree.folder() : tree.path());
+    const QString typed = boxText == QLatin1String("folder")    ? tree.path()
+                          : boxText == QLatin1String("folder/") ? tree.folder()
+                                                                : boxText;
+    folderText(form, source)->setPlainText(typed);
     source ? form.pointSourceList(tree.path()) : form.pointDestinationList(tree.path());
 
     // A double-click as the desktop delivers it: press, release, double-click, release.
@@ -373,7 +437,7 @@ void TestForm1Lists::openingAnEntry()
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, where);
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, where);
 
-    QCOMPARE(desktop.paths, QStringList({tree.folder() + name}));
+    QCOMPARE(desktop.paths, opened ? QStringList({tree.folder() + name}) : QStringList());
     QVERIFY(!tree.exists(QStringLiteral("x"))); // nothing was run
 }
 

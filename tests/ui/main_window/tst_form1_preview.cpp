@@ -143,22 +143,21 @@ void TestForm1Preview::pressShowsTheEntry()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     source ? form.pointSourceList(listed.path()) : form.pointDestinationList(listed.path());
-    (source ? form.Text1 : form.Text2)->setPlainText(finalSeparator ? typed.folder() : typed.path());
-    form.setCheckState(form.Check6, preview);
+    (source ? form.ui.Text1 : form.ui.Text2)->setPlainText(finalSeparator ? typed.folder() : typed.path());
+    setCheck(form.ui.Check6, preview);
 
-    FileListBox *list = source ? form.File1 : form.File2;
-    QLabel *image = source ? form.Image1 : form.Image2;
-    QLabel *placeholder = source ? form.Label1 : form.Label2;
+    FileListBox *list = source ? form.ui.File1 : form.ui.File2;
+    QLabel *image = source ? form.ui.Image1 : form.ui.Image2;
+    QLabel *placeholder = source ? form.ui.Label1 : form.ui.Label2;
     clickEntry(list, 0);
 
-    QCOMPARE(form.entryPath(list), typed.folder() + QStringLiteral("a.jpg"));
     QCOMPARE(image->pixmap().isNull(), !shown);
     QCOMPARE(placeholder->isVisible(), !shown);
     if (shown)
         QCOMPARE(image->pixmap().deviceIndependentSize().toSize(), image->size());
     QCOMPARE(mousePointer(), MousePointer::Default);
     // The other frame is untouched.
-    QVERIFY((source ? form.Image2 : form.Image1)->pixmap().isNull());
+    QVERIFY((source ? form.ui.Image2 : form.ui.Image1)->pixmap().isNull());
 }
 
 void TestForm1Preview::unreadableFileKeepsTheOldPicture()
@@ -171,23 +170,23 @@ void TestForm1Preview::unreadableFileKeepsTheOldPicture()
     TestWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.Text1->setPlainText(tree.path());
+    form.ui.Text1->setPlainText(tree.path());
     form.pointSourceList(tree.path());
-    form.setCheckState(form.Check6, 1);
-    clickEntry(form.File1, 0);
-    const qint64 shown = form.Image1->pixmap().cacheKey();
-    QVERIFY(!form.Image1->pixmap().isNull());
+    setCheck(form.ui.Check6, 1);
+    clickEntry(form.ui.File1, 0);
+    const qint64 shown = form.ui.Image1->pixmap().cacheKey();
+    QVERIFY(!form.ui.Image1->pixmap().isNull());
 
     for (int row : {1, 2}) {
-        clickEntry(form.File1, row);
-        QCOMPARE(form.Image1->pixmap().cacheKey(), shown);
-        QVERIFY(!form.Label1->isVisible());
+        clickEntry(form.ui.File1, row);
+        QCOMPARE(form.ui.Image1->pixmap().cacheKey(), shown);
+        QVERIFY(!form.ui.Label1->isVisible());
         QCOMPARE(mousePointer(), MousePointer::Default);
     }
     // A file removed after the list was read is no picture either.
     QVERIFY(QFile::remove(tree.path(QStringLiteral("1.jpg"))));
-    clickEntry(form.File1, 0);
-    QCOMPARE(form.Image1->pixmap().cacheKey(), shown);
+    clickEntry(form.ui.File1, 0);
+    QCOMPARE(form.ui.Image1->pixmap().cacheKey(), shown);
 }
 
 void TestForm1Preview::switchingPreviewOffClearsBothFrames()
@@ -200,35 +199,35 @@ void TestForm1Preview::switchingPreviewOffClearsBothFrames()
     typeFolders(form, tree.path(), tree.path());
 
     const auto showBoth = [&] {
-        clickEntry(form.File1, 0);
-        clickEntry(form.File2, 0);
+        clickEntry(form.ui.File1, 0);
+        clickEntry(form.ui.File2, 0);
     };
     const auto framesEmpty = [&] {
-        return form.Image1->pixmap().isNull() && form.Image2->pixmap().isNull() && form.Label1->isVisible() &&
-               form.Label2->isVisible();
+        return form.ui.Image1->pixmap().isNull() && form.ui.Image2->pixmap().isNull() && form.ui.Label1->isVisible() &&
+               form.ui.Label2->isVisible();
     };
-    form.setCheckState(form.Check6, 1);
+    setCheck(form.ui.Check6, 1);
     showBoth();
-    QVERIFY(!form.Image1->pixmap().isNull() && !form.Image2->pixmap().isNull());
+    QVERIFY(!form.ui.Image1->pixmap().isNull() && !form.ui.Image2->pixmap().isNull());
 
     // Grayed is not off: the pictures stay.
-    form.setCheckState(form.Check6, 2);
-    QVERIFY(!form.Image1->pixmap().isNull() && !form.Image2->pixmap().isNull());
+    setCheck(form.ui.Check6, 2);
+    QVERIFY(!form.ui.Image1->pixmap().isNull() && !form.ui.Image2->pixmap().isNull());
 
     // Off by the user's click.
-    form.setCheckState(form.Check6, 1);
-    QTest::mouseClick(form.Check6, Qt::LeftButton, {}, QPoint(6, form.Check6->height() / 2));
+    setCheck(form.ui.Check6, 1);
+    QTest::mouseClick(form.ui.Check6, Qt::LeftButton, {}, QPoint(6, form.ui.Check6->height() / 2));
     QCOMPARE(form.settings().preview, CheckState(0));
     QVERIFY(framesEmpty());
 
     // On again: the frames stay empty until the next press.
-    form.setCheckState(form.Check6, 1);
+    setCheck(form.ui.Check6, 1);
     QVERIFY(framesEmpty());
     showBoth();
-    QVERIFY(!form.Image1->pixmap().isNull() && !form.Label1->isVisible());
+    QVERIFY(!form.ui.Image1->pixmap().isNull() && !form.ui.Label1->isVisible());
 
     // Off by the program (a preset): the same reaction.
-    form.setCheckState(form.Check6, 0);
+    setCheck(form.ui.Check6, 0);
     QVERIFY(framesEmpty());
 }
 

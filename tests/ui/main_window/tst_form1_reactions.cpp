@@ -70,56 +70,60 @@ void TestForm1Reactions::routing()
         QStringList calls;
     };
     const auto click = [](auto button) {
-        return [button](RoutedForm &form) { QTest::mouseClick(form.*button, Qt::LeftButton); };
+        return [button](RoutedForm &form) { QTest::mouseClick(form.ui.*button, Qt::LeftButton); };
     };
-    const auto menu = [](QAction *Form1::*action) { return [action](RoutedForm &form) { (form.*action)->trigger(); }; };
+    const auto menu = [](QAction *const Form1Controls::*action) {
+        return [action](RoutedForm &form) { (form.ui.*action)->trigger(); };
+    };
     const auto keys = [](Qt::Key key) {
         return [key](RoutedForm &form) {
-            form.File1->setFocus(); // the lists leave Ctrl+C to the window
+            form.ui.File1->setFocus(); // the lists leave Ctrl+C to the window
             QTest::keyClick(&form, key, Qt::ControlModifier);
         };
     };
     const auto press = [](auto button, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         return [button, key, modifiers](RoutedForm &form) {
-            (form.*button)->setFocus();
-            QTest::keyClick(form.*button, key, modifiers);
+            (form.ui.*button)->setFocus();
+            QTest::keyClick(form.ui.*button, key, modifiers);
         };
     };
     const auto plainKey = [](Qt::Key key, auto focused) {
         return [key, focused](RoutedForm &form) {
-            (form.*focused)->setFocus();
+            (form.ui.*focused)->setFocus();
             QTest::keyClick(QApplication::focusWidget(), key);
         };
     };
     const Route routes[] = {
-        {"Command3 click", click(&Form1::Command3), {"reloadPreset"}},
-        {"Command4 click", click(&Form1::Command4), {"savePreset"}},
-        {"Command1 click", click(&Form1::Command1), {"startTransfer"}},
-        {"Option2 click", click(&Form1::Option2), {"selectSlot 2"}},
-        {"Option3 click", click(&Form1::Option3), {"selectSlot 3"}},
-        {"Option1 click while selected", click(&Form1::Option1), {}},
+        {"Command3 click", click(&Form1Controls::Command3), {"reloadPreset"}},
+        {"Command4 click", click(&Form1Controls::Command4), {"savePreset"}},
+        {"Command1 click", click(&Form1Controls::Command1), {"startTransfer"}},
+        {"Option2 click", click(&Form1Controls::Option2), {"selectSlot 2"}},
+        {"Option3 click", click(&Form1Controls::Option3), {"selectSlot 3"}},
+        {"Option1 click while selected", click(&Form1Controls::Option1), {}},
         {"Option1 selected by the program",
          [](RoutedForm &form) {
-             form.Option2->setChecked(true);
+             form.ui.Option2->setChecked(true);
              form.calls.clear();
-             form.Option1->setChecked(true);
+             form.ui.Option1->setChecked(true);
          },
          {"selectSlot 1"}},
-        {"menu new", menu(&Form1::menuNew), {"reloadPreset"}},
-        {"menu save", menu(&Form1::menuSave), {"savePreset"}},
-        {"menu start", menu(&Form1::menuStart), {"startTransfer"}},
-        {"menu ver", menu(&Form1::menuVer), {"showAbout"}},
-        {"menu Help", menu(&Form1::menuHelp), {"showHelp"}},
+        {"menu new", menu(&Form1Controls::menuNew), {"reloadPreset"}},
+        {"menu save", menu(&Form1Controls::menuSave), {"savePreset"}},
+        {"menu start", menu(&Form1Controls::menuStart), {"startTransfer"}},
+        {"menu ver", menu(&Form1Controls::menuVer), {"showAbout"}},
+        {"menu Help", menu(&Form1Controls::menuHelp), {"showHelp"}},
         {"Ctrl+R", keys(Qt::Key_R), {"reloadPreset"}},
         {"Ctrl+C", keys(Qt::Key_C), {"savePreset"}},
         {"Ctrl+S", keys(Qt::Key_S), {"startTransfer"}},
-        {"Enter on Command3", press(&Form1::Command3, Qt::Key_Return), {"reloadPreset"}},
-        {"Enter on Command4", press(&Form1::Command4, Qt::Key_Return), {"savePreset"}},
-        {"keypad Enter on Command1", press(&Form1::Command1, Qt::Key_Enter, Qt::KeypadModifier), {"startTransfer"}},
-        {"Space on Command1", press(&Form1::Command1, Qt::Key_Space), {"startTransfer"}},
-        {"F1 on a list", plainKey(Qt::Key_F1, &Form1::File1), {"showHelp"}},
-        {"F1 in a folder box", plainKey(Qt::Key_F1, &Form1::Text1), {"showHelp"}},
-        {"F1 on a button", plainKey(Qt::Key_F1, &Form1::Command1), {"showHelp"}},
+        {"Enter on Command3", press(&Form1Controls::Command3, Qt::Key_Return), {"reloadPreset"}},
+        {"Enter on Command4", press(&Form1Controls::Command4, Qt::Key_Return), {"savePreset"}},
+        {"keypad Enter on Command1",
+         press(&Form1Controls::Command1, Qt::Key_Enter, Qt::KeypadModifier),
+         {"startTransfer"}},
+        {"Space on Command1", press(&Form1Controls::Command1, Qt::Key_Space), {"startTransfer"}},
+        {"F1 on a list", plainKey(Qt::Key_F1, &Form1Controls::File1), {"showHelp"}},
+        {"F1 in a folder box", plainKey(Qt::Key_F1, &Form1Controls::Text1), {"showHelp"}},
+        {"F1 on a button", plainKey(Qt::Key_F1, &Form1Controls::Command1), {"showHelp"}},
     };
     for (const Route &route : routes) {
         RoutedForm form;
@@ -135,16 +139,16 @@ void TestForm1Reactions::f10OpensTheMenuBar()
 {
     RoutedForm form;
     showActive(form);
-    form.Text1->setFocus();
+    form.ui.Text1->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
-    QTRY_VERIFY(form.menuFile->isVisible());
-    QCOMPARE(form.menuBar()->activeAction(), form.menuFile->menuAction());
+    QTRY_VERIFY(form.ui.menuFile->isVisible());
+    QCOMPARE(form.menuBar()->activeAction(), form.ui.menuFile->menuAction());
     // From there the keys walk the menu as after Alt: Down and Enter take
     // its first item.
-    QTest::keyClick(form.menuFile, Qt::Key_Down);
-    QTest::keyClick(form.menuFile, Qt::Key_Return);
+    QTest::keyClick(form.ui.menuFile, Qt::Key_Down);
+    QTest::keyClick(form.ui.menuFile, Qt::Key_Return);
     QTRY_COMPARE(form.calls, QStringList{QStringLiteral("reloadPreset")});
-    QTRY_VERIFY(!form.menuFile->isVisible());
+    QTRY_VERIFY(!form.ui.menuFile->isVisible());
 }
 
 void TestForm1Reactions::patternBoxFollowsCheck4_data()
@@ -163,10 +167,10 @@ void TestForm1Reactions::patternBoxFollowsCheck4()
 
     TestWindow form;
     for (CheckState before : {CheckState(0), CheckState(1), CheckState(2)}) {
-        form.setCheckState(form.Check4, before);
-        form.setCheckState(form.Check4, state);
-        QCOMPARE(form.Text4->isVisibleTo(&form), patternShown);
-        QVERIFY(form.Label8->isVisibleTo(&form));
+        setCheck(form.ui.Check4, before);
+        setCheck(form.ui.Check4, state);
+        QCOMPARE(form.ui.Text4->isVisibleTo(&form), patternShown);
+        QVERIFY(form.ui.Label8->isVisibleTo(&form));
     }
 }
 
@@ -174,46 +178,47 @@ void TestForm1Reactions::clicksGiveOnlyClearAndChecked()
 {
     TestWindow form;
     showActive(form);
-    form.setCheckState(form.Check4, 2);
-    QCOMPARE(form.Check4->checkState(), Qt::PartiallyChecked); // drawn grayed
+    setCheck(form.ui.Check4, 2);
+    QCOMPARE(form.ui.Check4->checkState(), Qt::PartiallyChecked); // drawn grayed
     const CheckState expected[] = {1, 0, 1, 0};
     for (CheckState state : expected) {
-        QTest::mouseClick(form.Check4, Qt::LeftButton, {}, QPoint(6, form.Check4->height() / 2));
+        QTest::mouseClick(form.ui.Check4, Qt::LeftButton, {}, QPoint(6, form.ui.Check4->height() / 2));
         QCOMPARE(form.settings().autoRename, state);
-        QCOMPARE(form.Text4->isVisible(), state == 1);
+        QCOMPARE(form.ui.Text4->isVisible(), state == 1);
     }
-    form.Check4->setFocus();
-    QTest::keyClick(form.Check4, Qt::Key_Space);
+    form.ui.Check4->setFocus();
+    QTest::keyClick(form.ui.Check4, Qt::Key_Space);
     QCOMPARE(form.settings().autoRename, CheckState(1));
 }
 
 void TestForm1Reactions::invalidCheckStateIsRefused()
 {
     TestWindow form;
-    form.setCheckState(form.Check4, 1);
+    setCheck(form.ui.Check4, 1);
     for (CheckState wrong : {CheckState(3), CheckState(-1)}) {
         try {
-            form.setCheckState(form.Check4, wrong);
+            setCheck(form.ui.Check4, wrong);
             QFAIL("a state out of range was taken");
         } catch (const ProgramError &error) {
             QCOMPARE(error.number(), err::InvalidPropertyValue);
         }
         QCOMPARE(form.settings().autoRename, CheckState(1));
-        QVERIFY(form.Text4->isVisibleTo(&form));
+        QVERIFY(form.ui.Text4->isVisibleTo(&form));
     }
 }
 
 void TestForm1Reactions::settingsReadEveryControl()
 {
     TestWindow form;
-    form.Text1->setPlainText(QStringLiteral("/カード/DCIM"));
-    form.Text2->setPlainText(QStringLiteral("/home/写真/"));
-    form.Text3->setText(QStringLiteral("旅行"));
-    form.Text4->setText(QStringLiteral("Trip##"));
-    const QCheckBox *boxes[] = {form.Check1, form.Check2, form.Check3, form.Check4, form.Check5, form.Check6};
+    form.ui.Text1->setPlainText(QStringLiteral("/カード/DCIM"));
+    form.ui.Text2->setPlainText(QStringLiteral("/home/写真/"));
+    form.ui.Text3->setText(QStringLiteral("旅行"));
+    form.ui.Text4->setText(QStringLiteral("Trip##"));
+    const QCheckBox *boxes[] = {form.ui.Check1, form.ui.Check2, form.ui.Check3,
+                                form.ui.Check4, form.ui.Check5, form.ui.Check6};
     const CheckState states[] = {1, 2, 0, 2, 1, 2};
     for (int i = 0; i < 6; ++i)
-        form.setCheckState(const_cast<QCheckBox *>(boxes[i]), states[i]);
+        setCheck(const_cast<QCheckBox *>(boxes[i]), states[i]);
 
     TransferSettings expected;
     expected.sourceFolder = QStringLiteral("/カード/DCIM");
@@ -245,9 +250,9 @@ void TestForm1Reactions::exitEndsAtOnce()
     showActive(form);
     const int result = runEventLoopAfter([&] {
         if (way == 0)
-            QTest::mouseClick(form.Command2, Qt::LeftButton);
+            QTest::mouseClick(form.ui.Command2, Qt::LeftButton);
         else if (way == 1)
-            form.menuEnd->trigger();
+            form.ui.menuEnd->trigger();
         else
             QTest::keyClick(&form, Qt::Key_Q, Qt::ControlModifier);
     });

@@ -6,14 +6,72 @@
 #include "form1.h"
 #include "posix_file_system.h"
 #include "prompts.h"
+#include "state_check_box.h"
 
+#include <QAction>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QList>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+
+// The main window's controls, found by their object names (the names the
+// window's design gives them), for tests to press, type into and read.
+struct Form1Controls {
+    explicit Form1Controls(const QWidget &form) : form_(form) {}
+
+    template<typename Control> Control *find(const char *name) const
+    {
+        auto *control = form_.findChild<Control *>(QLatin1String(name));
+        if (!control)
+            qFatal("the main window has no %s", name);
+        return control;
+    }
+
+    const QWidget &form_;
+    QPlainTextEdit *const Text1 = find<QPlainTextEdit>("Text1");
+    QPlainTextEdit *const Text2 = find<QPlainTextEdit>("Text2");
+    QLineEdit *const Text3 = find<QLineEdit>("Text3");
+    QLineEdit *const Text4 = find<QLineEdit>("Text4");
+    QCheckBox *const Check1 = find<QCheckBox>("Check1");
+    QCheckBox *const Check2 = find<QCheckBox>("Check2");
+    QCheckBox *const Check3 = find<QCheckBox>("Check3");
+    QCheckBox *const Check4 = find<QCheckBox>("Check4");
+    QCheckBox *const Check5 = find<QCheckBox>("Check5");
+    QCheckBox *const Check6 = find<QCheckBox>("Check6");
+    QRadioButton *const Option1 = find<QRadioButton>("Option1");
+    QRadioButton *const Option2 = find<QRadioButton>("Option2");
+    QRadioButton *const Option3 = find<QRadioButton>("Option3");
+    QPushButton *const Command1 = find<QPushButton>("Command1");
+    QPushButton *const Command2 = find<QPushButton>("Command2");
+    QPushButton *const Command3 = find<QPushButton>("Command3");
+    QPushButton *const Command4 = find<QPushButton>("Command4");
+    QPushButton *const Command5 = find<QPushButton>("Command5");
+    QPushButton *const Command6 = find<QPushButton>("Command6");
+    pakuro::FileListBox *const File1 = find<pakuro::FileListBox>("File1");
+    pakuro::FileListBox *const File2 = find<pakuro::FileListBox>("File2");
+    QLabel *const Image1 = find<QLabel>("Image1");
+    QLabel *const Image2 = find<QLabel>("Image2");
+    QLabel *const Label1 = find<QLabel>("Label1");
+    QLabel *const Label2 = find<QLabel>("Label2");
+    QLabel *const Label3 = find<QLabel>("Label3");
+    QLabel *const Label8 = find<QLabel>("Label8");
+    QMenu *const menuFile = find<QMenu>("File");
+    QAction *const menuNew = find<QAction>("new");
+    QAction *const menuSave = find<QAction>("save");
+    QAction *const menuStart = find<QAction>("start");
+    QAction *const menuEnd = find<QAction>("end");
+    QAction *const menuVer = find<QAction>("ver");
+    QAction *const menuHelp = find<QAction>("Help");
+};
 
 // What a test's main window works with unless the test says otherwise:
 // the real file services and a slot folder of its own, fresh and empty,
@@ -67,6 +125,8 @@ public:
         if (options.start == TestWindowStart::Started)
             startupLoad();
     }
+
+    const Form1Controls ui{*this};
 
 private:
     static pakuro::Form1Setup setupFor(TestWindowFolders &own, const TestWindowOptions &options)
@@ -127,12 +187,18 @@ inline void showActive(QWidget &window)
 }
 
 // Types the two folders into their boxes and points the lists at them.
-inline void typeFolders(pakuro::Form1 &form, const QString &source, const QString &destination)
+inline void typeFolders(TestWindow &form, const QString &source, const QString &destination)
 {
-    form.Text1->setPlainText(source);
-    form.Text2->setPlainText(destination);
+    form.ui.Text1->setPlainText(source);
+    form.ui.Text2->setPlainText(destination);
     form.pointSourceList(source);
     form.pointDestinationList(destination);
+}
+
+// Sets a check box as a preset or the program does (0, 1 or 2).
+inline void setCheck(QCheckBox *box, pakuro::CheckState state)
+{
+    pakuro::setCheckStateOf(box, state);
 }
 
 // A mouse press and release on an entry, as the user makes it.

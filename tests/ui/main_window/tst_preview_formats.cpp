@@ -187,13 +187,13 @@ private:
 };
 
 // The main window with preview on and its source list at folder.
-void previewFrom(Form1 &form, const QString &folder)
+void previewFrom(TestWindow &form, const QString &folder)
 {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.Text1->setPlainText(folder);
+    form.ui.Text1->setPlainText(folder);
     form.pointSourceList(folder);
-    form.setCheckState(form.Check6, 1);
+    setCheck(form.ui.Check6, 1);
 }
 
 const QSize kFrame(177, 141);
@@ -294,11 +294,11 @@ void TestPreviewFormats::formatsShowTurnedAndStretched()
     tree.write(name, content);
     TestWindow form;
     previewFrom(form, tree.path());
-    clickEntry(form.File1, 0);
+    clickEntry(form.ui.File1, 0);
 
-    const QImage shown = form.Image1->pixmap().toImage();
+    const QImage shown = form.ui.Image1->pixmap().toImage();
     QVERIFY(!shown.isNull());
-    QCOMPARE(form.Image1->pixmap().deviceIndependentSize().toSize(), form.Image1->size());
+    QCOMPARE(form.ui.Image1->pixmap().deviceIndependentSize().toSize(), form.ui.Image1->size());
     QCOMPARE(::corners(shown), corners);
     QCOMPARE(mousePointer(), MousePointer::Default);
 }
@@ -351,16 +351,16 @@ void TestPreviewFormats::brokenFileKeepsTheOldPicture()
     tree.write(QStringLiteral("2.jpg"), content);
     TestWindow form;
     previewFrom(form, tree.path());
-    clickEntry(form.File1, 0);
-    const qint64 shown = form.Image1->pixmap().cacheKey();
-    QVERIFY(!form.Image1->pixmap().isNull());
+    clickEntry(form.ui.File1, 0);
+    const qint64 shown = form.ui.Image1->pixmap().cacheKey();
+    QVERIFY(!form.ui.Image1->pixmap().isNull());
 
     {
         Watchdog watchdog(QTest::currentDataTag(), std::chrono::seconds(60));
-        clickEntry(form.File1, 1);
+        clickEntry(form.ui.File1, 1);
     }
-    QCOMPARE(form.Image1->pixmap().cacheKey(), shown);
-    QVERIFY(!form.Label1->isVisible());
+    QCOMPARE(form.ui.Image1->pixmap().cacheKey(), shown);
+    QVERIFY(!form.ui.Label1->isVisible());
     QCOMPARE(mousePointer(), MousePointer::Default);
 }
 

@@ -87,20 +87,21 @@ void TestRawNames::listPreviewOpenAndMove()
     typeFolders(form, tree.path(QStringLiteral("card")), tree.path(QStringLiteral("disk")));
 
     // Listed, shown with replacement characters, and kept by its bytes.
-    QCOMPARE(form.File1->count(), 1);
-    const QString name = form.File1->name(0);
+    QCOMPARE(form.ui.File1->count(), 1);
+    const QString name = form.ui.File1->name(0);
     QCOMPARE(encodeName(name), kShiftJisName);
-    QVERIFY(displayName(name).contains(QChar::ReplacementCharacter));
+    const QString shown = form.ui.File1->model()->data(form.ui.File1->model()->index(0, 0)).toString();
+    QCOMPARE(shown, QStringLiteral("\uFFFDe\uFFFDX\uFFFDg.jpg")); // the bytes that are no text
 
     // Previewed.
-    form.setCheckState(form.Check6, 1);
-    clickEntry(form.File1, 0);
-    QVERIFY(!form.Image1->pixmap().isNull());
+    setCheck(form.ui.Check6, 1);
+    clickEntry(form.ui.File1, 0);
+    QVERIFY(!form.ui.Image1->pixmap().isNull());
 
     // Opened by a URL that names its exact bytes.
     OpenedUrls desktop;
-    const QPoint where = form.File1->visualRect(form.File1->model()->index(0, 0)).center();
-    QTest::mouseDClick(form.File1->viewport(), Qt::LeftButton, {}, where);
+    const QPoint where = form.ui.File1->visualRect(form.ui.File1->model()->index(0, 0)).center();
+    QTest::mouseDClick(form.ui.File1->viewport(), Qt::LeftButton, {}, where);
     QCOMPARE(desktop.urls.size(), 1);
     QVERIFY(desktop.urls[0].endsWith("/card/%83e%83X%83g.jpg"));
 

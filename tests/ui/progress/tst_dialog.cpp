@@ -47,6 +47,22 @@ QByteArray contentOf(const QString &sourceName)
     return patternBytes(3000, int(qHash(sourceName)));
 }
 
+// The progress window's controls, by the names its design gives them.
+Animation *clipOf(const Dialog *dialog)
+{
+    return dialog->findChild<Animation *>(QStringLiteral("Animation1"));
+}
+
+QProgressBar *barOf(const Dialog *dialog)
+{
+    return dialog->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
+}
+
+QTimer *timerOf(const Dialog *dialog)
+{
+    return dialog->findChild<QTimer *>(QStringLiteral("Timer1"));
+}
+
 // Every file below folder (hidden ones included), relative to it, sorted.
 QStringList filesBelow(const QString &folder)
 {
@@ -225,17 +241,17 @@ void TestDialog::windowAtLoad()
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY((dialog->frameGeometry().center() - host->frameGeometry().center()).manhattanLength() <= 2);
 
-    QCOMPARE(dialog->Animation1->geometry(), QRect(24, 8, 265, 33));
-    QVERIFY(dialog->Animation1->isPlaying()); // the clip built beside the program
-    QCOMPARE(dialog->ProgressBar1->geometry(), QRect(16, 56, 369, 17));
-    QVERIFY(dialog->ProgressBar1->isHidden());
-    QCOMPARE(dialog->ProgressBar1->minimum(), 0);
-    QCOMPARE(dialog->ProgressBar1->maximum(), 100);
+    QCOMPARE(clipOf(dialog)->geometry(), QRect(24, 8, 265, 33));
+    QVERIFY(clipOf(dialog)->isPlaying()); // the clip built beside the program
+    QCOMPARE(barOf(dialog)->geometry(), QRect(16, 56, 369, 17));
+    QVERIFY(barOf(dialog)->isHidden());
+    QCOMPARE(barOf(dialog)->minimum(), 0);
+    QCOMPARE(barOf(dialog)->maximum(), 100);
     // A screen reader names the bar and the clip when they show.
-    for (QWidget *control : {static_cast<QWidget *>(dialog->ProgressBar1), static_cast<QWidget *>(dialog->Animation1)})
+    for (QWidget *control : {static_cast<QWidget *>(barOf(dialog)), static_cast<QWidget *>(clipOf(dialog))})
         QVERIFY(isJapanese(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name)));
-    QVERIFY(dialog->Timer1->isActive());
-    QCOMPARE(dialog->Timer1->interval(), 10);
+    QVERIFY(timerOf(dialog)->isActive());
+    QCOMPARE(timerOf(dialog)->interval(), 10);
 
     // Loading it again while it is loaded does nothing.
     Dialog::start(*host, *faulty);
@@ -397,9 +413,9 @@ void TestDialog::inputIgnoredDuringRun()
     prompts.shown.clear();
     Dialog::start(*host, *faulty);
     Dialog *dialog = Dialog::loaded();
-    QSignalSpy values(dialog->ProgressBar1, &QProgressBar::valueChanged);
+    QSignalSpy values(barOf(dialog), &QProgressBar::valueChanged);
     QTRY_VERIFY(gate->reached);
-    QTRY_VERIFY(dialog->ProgressBar1->isVisible());
+    QTRY_VERIFY(barOf(dialog)->isVisible());
 
     // Clicks, keys, shortcuts and the frames' close buttons go nowhere.
     QTest::mouseClick(host->probe, Qt::LeftButton);
@@ -421,8 +437,8 @@ void TestDialog::inputIgnoredDuringRun()
     QCOMPARE(mousePointer(), MousePointer::Hourglass);
 
     // The window stays alive meanwhile: the clip goes on.
-    const int frame = dialog->Animation1->currentFrame();
-    QTRY_VERIFY(dialog->Animation1->currentFrame() != frame);
+    const int frame = clipOf(dialog)->currentFrame();
+    QTRY_VERIFY(clipOf(dialog)->currentFrame() != frame);
 
     gate->release();
     QTRY_COMPARE(prompts.shown.size(), size_t(1));

@@ -104,7 +104,7 @@ void ScriptedPrompts::note(const QString &kind, const QString &text, const QStri
     bool playing = false;
     for (Dialog *dialog : topLevelWindowsOf<Dialog>()) {
         visible = visible || dialog->isVisible();
-        playing = playing || dialog->Animation1->isPlaying();
+        playing = playing || dialog->findChild<Animation *>(QStringLiteral("Animation1"))->isPlaying();
     }
     shown.push_back({kind, text, Dialog::loaded() != nullptr, visible, playing, mousePointer(), details});
 }
