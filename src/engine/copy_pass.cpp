@@ -1,90 +1,149 @@
+// The copy pass walks the source list once. Each selected entry is copied
+// into a temporary file of the destination folder and joins the batch
+// being filled. Batches wait in one queue, oldest first, and each moves
+// through these stages, always to the next one and never back:
+//
+//   Filling        copies are being written into it
+//   DataFlushing   a thread of its own makes its copies durable while the
+//                  next batch fills (at most one batch flushes at a time)
+//   Named          that flush is over: every copy now has its final name
+//   NamesFlushing  the next flush, which began after the names were given,
+//                  also flushes the folder, making those names durable
+//   (then it leaves the queue: its copies are reported copied and, when
+//   sources are to be deleted, handed to VerifiedDeletion, which reads
+//   each copy back and deletes its source)
+//
+// So a copy is named only after a flush that began once it was written,
+// and a source is deleted only after a flush that began once its copy
+// was named, and after its copy was read back intact. Two batches at most
+// hold unnamed copies (Filling and DataFlushing), within what the file
+// system may keep open.
+//
+// When the pass ends early, settle() gives every entry in flight the
+// outcome that really happened to it:
+//
+//   what ended the pass              unnamed copies            named copies
+//   a copy, a name, a failed check,  flushed, named, checked   checked and deleted
+//   a deletion, a stop asked for     and deleted as usual      as usual
+//   a flush of data or of names      dropped: Failed           KeptUnchecked
+//
+// After a failed name the rest of its batch and the batch behind it are
+// dropped (Failed); what was named before it goes on as usual. Once a
+// check has failed, VerifiedDeletion deletes nothing more: it reports the
+// copies handed to it KeptUnchecked.
+
 #include "copy_pass.h"
 
 #include "background_flush.h"
-
-#include "lookup.h"
-#include "name_match.h"
-#include "naming.h"
 #include "native_name.h"
 #include "program_error.h"
+#include "target_choice.h"
 #include "verified_deletion.h"
 
 #include <QSet>
 
-#include <algorithm>
-#include <limits>
+#include <cerrno>
+#include <deque>
 
 namespace pakuro {
 namespace {
-
-// The renaming counter goes on past 32767, so that every file of a large
-// card gets a number; only a number that an int cannot hold fails.
-constexpr int kMaxCounter = std::numeric_limits<int>::max();
 
 // Copies are named in batches: one flush makes a whole batch durable
 // before any of it gets a name. Large enough that flushing costs little
 // per file, small files included (a flush of the whole disk takes tens of
 // milliseconds); small enough that few bytes wait for their names and that
 // the descriptors of unnamed copies stay within the process's limit.
-// While one batch is flushed, the next is copied.
 constexpr qint64 kBatchBytes = qint64(64) << 20;
+
+Reason share(const ProgramError &error)
+{
+    return std::make_shared<const ProgramError>(error);
+}
+
+// Failures that concern one entry's name or size, not the disk as a whole.
+bool concernsOnlyItsEntry(const ProgramError &error)
+{
+    switch (error.systemError()) {
+    case ENAMETOOLONG: // longer than the destination's file system allows
+    case EFBIG:        // larger than it allows
+    case EILSEQ:       // a name it cannot store
+    case EINVAL:       // a name it refuses (a character FAT does not take)
+        return true;
+    }
+    return false;
+}
+
+// A name that stands directly inside a folder, whatever the file system.
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+QString fileNameOf(const QString &entryName)
+{
+    return entryName.mid(entryName.lastIndexOf(QLatin1Char('/')) + 1);
+}
 
 class CopyPass {
 public:
-    CopyPass(const QString &destination, const TransferSettings &settings, const SourceList &entries,
+    CopyPass(const DestinationFolder &destination, const TransferSettings &settings, const SourceList &entries,
              ProgressSink &progress, FileSystem &fs, TransferReport &report)
         : destination_(destination), settings_(settings), entries_(entries), progress_(progress), fs_(fs),
-          report_(report), lookups_(fs), deletion_(fs)
+          report_(report), targets_(destination, settings, fs), deletion_(fs)
     {
         report_.deleteAsked = settings.deletesSources();
         startReport(report_, entries);
-        const auto sourceFolder = fs.identify(settings.sourceFolder);
-        const auto destinationFolder = fs.identify(destination);
-        if (sourceFolder && destinationFolder && sourceFolder->sameFileAs(*destinationFolder)) {
-            for (const SourceEntry &entry : entries)
-                entryNamesHere_.insert(entry.name);
-        }
+        targets_.protectEntryNames(entryNamesInDestination());
     }
 
     void run()
     {
         progress_.showBar();
         progress_.setValue(0);
-        size_t j = 0;
-        try {
-            for (; j < entries_.size(); ++j) {
-                handleEntry(j);
-                reportProgress(j);
-            }
-            commitRemaining();
-            if (settings_.deletesSources())
-                progress_.checkingCopies();
-            deletion_.waitUntilChecked();
-            collectDeletions();
-            if (const auto failure = deletion_.failure())
-                throw *failure;
-        } catch (const ProgramError &error) {
-            if (j < entries_.size() && report_.entries[j].outcome == EntryOutcome::NotReached)
-                record(j, EntryOutcome::Failed, {}, 0, error.message());
-            finishAfterFailure();
-            throw;
+        for (size_t j = 0; j < entries_.size() && !ending(); ++j) {
+            copyEntry(j);
+            reportProgress(j);
         }
+        settle();
         progress_.hideBar();
     }
 
 private:
-    // Targets are names in the destination folder: a card of 100,000
-    // files keeps 100,000 of them, shared between the report and the
-    // lookups, and paths are made only for the moment they are needed.
+    enum class Stage { Filling, DataFlushing, Named, NamesFlushing };
+
     struct Staged {
         size_t entry;
         QString source;
-        QString targetName;
-        ReplaceMode mode;
+        QString targetName; // empty in renaming mode until the copy is named
         std::unique_ptr<StagedCopy> copy;
     };
+    struct Named {
+        VerifiedDeletion::Copy check;
+        QString targetName;
+        qint64 bytes;
+    };
+    struct Batch {
+        Stage stage = Stage::Filling;
+        std::vector<Staged> staged; // until named
+        std::vector<Named> named;   // from Named on
+        qint64 bytes = 0;
+    };
 
-    void handleEntry(size_t j)
+    // --- one entry -------------------------------------------------------
+
+    void copyEntry(size_t j)
+    {
+        try {
+            tryCopyEntry(j);
+        } catch (const ProgramError &error) {
+            failEntry(j, error);
+        } catch (const std::bad_alloc &) {
+            failEntry(j, ProgramError(err::OutOfMemory, settings_.sourceFolder + entries_[j].name));
+        }
+    }
+
+    void tryCopyEntry(size_t j)
     {
         const SourceEntry &entry = entries_[j];
         if (!entry.selected) {
@@ -92,109 +151,86 @@ private:
             return;
         }
         const QString source = settings_.sourceFolder + entry.name;
+        const QString fileName = fileNameOf(entry.name);
         QString targetName;
-        if (const std::optional<EntryOutcome> decided = chooseTarget(entry.name, source, &targetName)) {
-            record(j, *decided);
-            return;
+        if (!settings_.renamesFiles()) {
+            const std::variant<QString, EntryOutcome> choice = targets_.choose(fileName, source);
+            if (const EntryOutcome *decided = std::get_if<EntryOutcome>(&choice)) {
+                record(j, *decided);
+                return;
+            }
+            targetName = std::get<QString>(choice);
+            checkTargetName(targetName);
         }
-        std::unique_ptr<StagedCopy> copy = fs_.stageCopy(source, folderOfTargets(), checksumming_);
+        std::unique_ptr<StagedCopy> copy = fs_.stageCopy(source, destination_.path(), checksumming_);
         if (!copy) {
             record(j, EntryOutcome::NotRegularFile);
             return;
         }
         progress_.entryCopied(entry.name, copy->bytes);
-        if (settings_.renamesFiles())
-            targetName = cased(freeCandidate(entry.name));
-        reserve(targetName);
-        pendingBytes_ += copy->bytes;
-        pending_.push_back({j, source, targetName, modeFor(), std::move(copy)});
-        if (pendingBytes_ >= kBatchBytes || pending_.size() >= batchFiles_)
-            passOnBatch();
+        if (!targetName.isEmpty())
+            targets_.reserve(targetName);
+        addToBatch({j, source, targetName, std::move(copy)});
     }
 
-    // Decides the target of an entry that is not renamed, or an outcome
-    // that needs no copy at all.
-    std::optional<EntryOutcome> chooseTarget(const QString &name, const QString &source, QString *targetName)
+    // Every target stands directly inside the destination, under a name
+    // its file system takes.
+    void checkTargetName(const QString &name)
     {
-        if (settings_.renamesFiles())
-            return std::nullopt;
-        const QString plain = pathOf(name);
-        const QString casedName = cased(name);
-        if (isReserved(name) || isReserved(casedName))
-            return EntryOutcome::AlreadyWritten;
-        if (!settings_.overwritesFiles()) {
-            // Skip mode: any file of that name, case disregarded, is the target.
-            if (!lookups_.lookup(plain, LookupScope::FilesOnly).isEmpty())
-                return EntryOutcome::Skipped;
-            if (!lookups_.lookup(plain, LookupScope::FilesAndFolders).isEmpty())
-                return EntryOutcome::FolderInTheWay;
-            *targetName = casedName;
-            return std::nullopt;
-        }
-        *targetName = overwriteTarget(name, casedName);
-        if (entryNamesHere_.contains(*targetName) && *targetName != name)
-            return EntryOutcome::AlreadyWritten; // another picture of this very transfer
-        const QString target = pathOf(*targetName);
-        if (lookups_.hasExactName(target, LookupScope::FilesAndFolders)
-            && !lookups_.hasExactName(target, LookupScope::FilesOnly))
-            return EntryOutcome::FolderInTheWay;
-        const auto sourceFile = fs_.identify(source);
-        const auto targetFile = fs_.identify(target);
-        if (sourceFile && targetFile && sourceFile->sameFileAs(*targetFile))
-            return EntryOutcome::SameFile;
-        return std::nullopt;
+        if (!isPlainName(name))
+            throw ProgramError(err::PathFileAccess, destination_.pathOf(name), Detail::NamePointsOutside);
+        if (!fs_.nameFits(destination_.path(), name))
+            throwErrno(ENAMETOOLONG, destination_.pathOf(name), Access::Write);
     }
 
-    // Overwrite mode: a file with exactly the name the copy gets is its
-    // target; otherwise one whose name differs only in case is replaced
-    // under its own name, so one file remains, not two (a name that only
-    // matched as a wildcard is another file).
-    QString overwriteTarget(const QString &name, const QString &casedName)
+    // A failure while copying entry j: the entry fails; unless it concerns
+    // that entry alone, the pass ends.
+    void failEntry(size_t j, const ProgramError &error)
     {
-        if (lookups_.hasExactName(pathOf(casedName), LookupScope::FilesOnly) || hasWildcards(name))
-            return casedName;
-        const QString existing = lookups_.lookup(pathOf(name), LookupScope::FilesOnly);
-        if (!existing.isEmpty() && foldedName(existing) == foldedName(name))
-            return existing;
-        return casedName;
+        record(j, EntryOutcome::Failed, {}, 0, share(error));
+        if (!concernsOnlyItsEntry(error))
+            end(error, j);
     }
 
-    // The first numbered name from the counter on that nothing holds: no
-    // file the lookup sees, and no name this transfer has taken or found
-    // taken (which also covers names the lookup cannot see, such as hidden
-    // ones or case forms that do not fold back).
-    QString freeCandidate(const QString &name)
+    // --- the queue of batches ----------------------------------------------
+
+    void addToBatch(Staged staged)
     {
-        for (;;) {
-            const QString candidate = renamedCandidate(name);
-            if (lookups_.lookup(pathOf(candidate), LookupScope::FilesOnly).isEmpty() && !isReserved(candidate)) {
-                reserve(candidate);
-                return candidate;
-            }
-            if (counter_ == kMaxCounter)
-                throw ProgramError(err::Overflow, pathOf(candidate));
-            ++counter_;
-        }
+        if (batches_.empty() || batches_.back().stage != Stage::Filling)
+            batches_.push_back({});
+        Batch &filling = batches_.back();
+        filling.bytes += staged.copy->bytes;
+        filling.staged.push_back(std::move(staged));
+        if (filling.bytes >= kBatchBytes || filling.staged.size() >= batchFiles_)
+            passOnFilling();
     }
 
-    // A batch is full: it is flushed in the background while the next one
-    // is copied. The batch flushed before it gets its names now, and the
-    // names given before that (made durable by the same flush) go on to
-    // be checked.
-    void passOnBatch()
+    // The filling batch is full: the flush before it is waited for (and
+    // its batch named), then the filling one is flushed in the background
+    // while the next fills.
+    void passOnFilling()
     {
         completeFlush();
-        startFlush();
+        if (!flushBroken_)
+            startFlush();
     }
 
     void startFlush()
     {
-        flushing_ = std::exchange(pending_, {});
-        pendingBytes_ = 0;
-        flush_.start(!namesToFlush_.empty());
+        bool namesGiven = false;
+        for (Batch &batch : batches_) {
+            if (batch.stage == Stage::Named) {
+                moveOn(batch, Stage::NamesFlushing);
+                namesGiven = true;
+            } else if (batch.stage == Stage::Filling) {
+                moveOn(batch, Stage::DataFlushing);
+            }
+        }
+        flush_.start(namesGiven);
     }
 
-    // Waits for the running flush, if any, and names its batch.
+    // Waits for the running flush. Its names are durable now; its copies
+    // get their names.
     void completeFlush()
     {
         if (!flush_.running())
@@ -202,90 +238,55 @@ private:
         try {
             flush_.wait();
         } catch (const ProgramError &error) {
-            // Nothing flushed after a failed flush can be trusted: no copy
-            // staged since gets a name, no source named since is deleted.
-            dropStaged(flushing_, error);
-            dropStaged(pending_, error);
-            keepNamedUnchecked(error);
-            throw;
+            flushFailed(error);
+            return;
         }
-        handOverNamed();
-        std::vector<Staged> batch = std::exchange(flushing_, {});
-        for (size_t i = 0; i < batch.size(); ++i) {
+        while (!batches_.empty() && batches_.front().stage == Stage::NamesFlushing)
+            namesAreDurable();
+        if (!batches_.empty() && batches_.front().stage == Stage::DataFlushing)
+            nameBatch(batches_.front());
+    }
+
+    void nameBatch(Batch &batch)
+    {
+        std::vector<Staged> staged = std::exchange(batch.staged, {});
+        moveOn(batch, Stage::Named);
+        for (size_t i = 0; i < staged.size(); ++i) {
             try {
-                nameStaged(batch[i], &namesToFlush_);
+                nameCopy(staged[i], batch);
             } catch (const ProgramError &error) {
-                // The copies named before it are still checked and their
-                // sources deleted; the ones after it are dropped.
-                batch.erase(batch.begin(), batch.begin() + qsizetype(i));
-                dropStaged(batch, error);
-                dropStaged(pending_, error);
-                throw;
+                const Reason reason = share(error);
+                record(staged[i].entry, EntryOutcome::Failed, {}, 0, reason);
+                if (concernsOnlyItsEntry(error))
+                    continue;
+                // The disk refused a name: nothing more is named. What was
+                // named before goes on to be checked.
+                end(error, staged[i].entry);
+                dropStaged(std::vector<Staged>(std::make_move_iterator(staged.begin() + qsizetype(i) + 1),
+                                               std::make_move_iterator(staged.end())),
+                           reason);
+                dropFilling(reason);
+                return;
             }
         }
     }
 
-    // Flushes and names everything still staged, and makes the names durable.
-    void commitRemaining()
+    void nameCopy(Staged &staged, Batch &batch)
     {
-        completeFlush();
-        if (!pending_.empty()) {
-            startFlush();
-            completeFlush();
-        }
-        if (namesToFlush_.empty())
-            return;
-        try {
-            fs_.flushFolder(folderOfTargets());
-        } catch (const ProgramError &error) {
-            keepNamedUnchecked(error);
-            throw;
-        }
-        handOverNamed();
-    }
-
-    // Names that may not be durable: their sources are never deleted.
-    void keepNamedUnchecked(const ProgramError &error)
-    {
-        for (const VerifiedDeletion::Copy &copy : std::exchange(namesToFlush_, {})) {
-            const EntryResult &copied = report_.entries[copy.entry];
-            record(copy.entry, EntryOutcome::KeptUnchecked, copied.targetName, copied.bytes, error.message());
-        }
-    }
-
-    // The copies whose names are durable now go on to be checked.
-    void handOverNamed()
-    {
-        if (settings_.deletesSources())
-            deletion_.handOver(std::exchange(namesToFlush_, {}));
-        namesToFlush_.clear();
-        collectDeletions();
-    }
-
-    // Staged copies that will never be named: discarded, their sources kept.
-    void dropStaged(std::vector<Staged> &batch, const ProgramError &error)
-    {
-        for (const Staged &staged : batch)
-            record(staged.entry, EntryOutcome::Failed, {}, 0, error.message());
-        batch.clear();
-        pendingBytes_ = 0;
-    }
-
-    void nameStaged(Staged &staged, std::vector<VerifiedDeletion::Copy> *named)
-    {
-        for (;;) {
-            const QString target = pathOf(staged.targetName);
-            switch (fs_.name(*staged.copy, target, staged.mode)) {
+        const QString fileName = fileNameOf(entries_[staged.entry].name);
+        if (staged.targetName.isEmpty())
+            staged.targetName = targets_.nextNumbered(fileName);
+        for (qsizetype taken = 0;; ++taken) {
+            checkTargetName(staged.targetName);
+            const QString target = destination_.pathOf(staged.targetName);
+            switch (fs_.name(*staged.copy, target, replaceMode())) {
             case NameOutcome::Named:
-                record(staged.entry, EntryOutcome::Copied, staged.targetName, staged.copy->bytes);
-                named->push_back({staged.entry, staged.source, target, staged.copy->checksum, staged.copy->source});
+                batch.named.push_back({{staged.entry, staged.source, target, staged.copy->checksum, staged.copy->source},
+                                       staged.targetName,
+                                       staged.copy->bytes});
                 return;
-            case NameOutcome::TargetIsFolder:
-                record(staged.entry, EntryOutcome::FolderInTheWay);
-                return;
-            case NameOutcome::SameFile:
-                record(staged.entry, EntryOutcome::SameFile);
-                return;
+            case NameOutcome::TargetIsFolder: record(staged.entry, EntryOutcome::FolderInTheWay); return;
+            case NameOutcome::SameFile: record(staged.entry, EntryOutcome::SameFile); return;
             case NameOutcome::TargetTaken:
                 // Taken meanwhile by another program, or by something the
                 // lookup does not see (a folder, a hidden entry).
@@ -293,24 +294,124 @@ private:
                     record(staged.entry, EntryOutcome::Skipped);
                     return;
                 }
-                reserve(staged.targetName);
-                staged.targetName = cased(freeCandidate(entries_[staged.entry].name));
-                reserve(staged.targetName);
+                if (targets_.tooManyTaken(taken))
+                    throw ProgramError(err::FileExists, target, Detail::EveryNumberTaken);
+                staged.targetName = targets_.numberedAfterTaken(staged.targetName, fileName);
                 break;
             }
         }
     }
 
-    // After a failure, copies already made are still named, checked and
-    // their sources deleted, as they would have been one by one.
-    void finishAfterFailure() noexcept
+    // The front batch's names were made durable by the flush that just
+    // ended: its copies are copied for good, and their sources may be
+    // checked and deleted.
+    void namesAreDurable()
     {
-        try {
-            commitRemaining();
-        } catch (const ProgramError &) {
+        Batch batch = std::move(batches_.front());
+        batches_.pop_front();
+        std::vector<VerifiedDeletion::Copy> toCheck;
+        for (Named &named : batch.named) {
+            record(named.check.entry, EntryOutcome::Copied, named.targetName, named.bytes);
+            if (settings_.deletesSources())
+                toCheck.push_back(std::move(named.check));
         }
+        deletion_.handOver(std::move(toCheck));
+        collectDeletions();
+    }
+
+    // Every move of a batch is to the next stage. A move that is not is a
+    // fault of the pass itself, which must not go on guessing with photos.
+    static void moveOn(Batch &batch, Stage next)
+    {
+        if (int(next) != int(batch.stage) + 1)
+            qFatal("copy pass: a batch in stage %d cannot move to stage %d", int(batch.stage), int(next));
+        batch.stage = next;
+    }
+
+    // --- the end -----------------------------------------------------------
+
+    bool ending()
+    {
+        if (failure_ || flushBroken_)
+            return true;
+        if (deletion_.failure())
+            return true;
+        if (progress_.stopRequested()) {
+            report_.stopped = true;
+            return true;
+        }
+        return false;
+    }
+
+    // Records the failure that ends the pass (the first one only).
+    void end(const ProgramError &error, std::optional<size_t> entry = std::nullopt)
+    {
+        if (failure_)
+            return;
+        failure_ = error;
+        report_.failedEntry = entry;
+    }
+
+    // Brings every batch still in the queue to its end, as the table at the
+    // top says, and waits for the last checks.
+    void settle()
+    {
+        completeFlush();
+        if (!flushBroken_ && !batches_.empty() && batches_.back().stage == Stage::Filling) {
+            startFlush();
+            completeFlush();
+        }
+        if (!flushBroken_ && !batches_.empty()) {
+            try {
+                fs_.flushFolder(destination_.path());
+                for (Batch &batch : batches_)
+                    moveOn(batch, Stage::NamesFlushing);
+                while (!batches_.empty())
+                    namesAreDurable();
+            } catch (const ProgramError &error) {
+                flushFailed(error);
+            }
+        }
+        if (settings_.deletesSources())
+            progress_.checkingCopies();
         deletion_.waitUntilChecked();
         collectDeletions();
+        if (!failure_ && deletion_.failure()) {
+            failure_ = deletion_.failure();
+            report_.failedEntry = deletion_.failedEntry();
+        }
+        report_.failure = failure_;
+    }
+
+    // Nothing flushed after a failed flush can be trusted: no copy staged
+    // since gets a name, and no source whose copy was named since is
+    // deleted; nothing is flushed any more.
+    void flushFailed(const ProgramError &error)
+    {
+        end(error);
+        flushBroken_ = true;
+        const Reason reason = share(error);
+        for (Batch &batch : batches_) {
+            dropStaged(std::move(batch.staged), reason);
+            for (const Named &named : batch.named)
+                record(named.check.entry, EntryOutcome::KeptUnchecked, named.targetName, named.bytes, reason);
+        }
+        batches_.clear();
+    }
+
+    void dropFilling(const Reason &reason)
+    {
+        if (!batches_.empty() && batches_.back().stage == Stage::Filling) {
+            dropStaged(std::move(batches_.back().staged), reason);
+            batches_.pop_back();
+        }
+    }
+
+    // Staged copies that will never be named: discarded, their sources kept.
+    void dropStaged(std::vector<Staged> staged, const Reason &reason)
+    {
+        for (const Staged &copy : staged)
+            record(copy.entry, EntryOutcome::Failed, {}, 0, reason);
     }
 
     void collectDeletions()
@@ -318,48 +419,47 @@ private:
         for (const VerifiedDeletion::Result &result : deletion_.takeResults()) {
             const EntryResult &copied = report_.entries[result.entry];
             record(result.entry, result.outcome, copied.targetName, copied.bytes, result.reason);
-            if (result.endsTransfer)
-                report_.failedEntry = result.entry;
         }
     }
 
+    // --- what the entries are ----------------------------------------------
+
     void record(size_t entry, EntryOutcome outcome, const QString &targetName = {}, qint64 bytes = 0,
-                const QString &reason = {})
+                Reason reason = {})
     {
         EntryResult &result = report_.entries[entry];
-        if (outcome == EntryOutcome::Failed && !report_.failedEntry)
-            report_.failedEntry = entry;
         result.outcome = outcome;
         result.targetName = targetName;
         result.bytes = bytes;
-        result.reason = reason;
+        result.reason = std::move(reason);
         progress_.entryDone(result, destination_);
     }
 
-    // A name this transfer has written, is about to write, or found taken:
-    // never written again by a later entry.
-    void reserve(const QString &name)
+    // Copying into a folder the entries come from: their own names there.
+    QSet<QString> entryNamesInDestination()
     {
-        if (!isReserved(name))
-            lookups_.noteCreated(targetsFolder_, name, EntryKind::File);
+        QSet<QString> names;
+        const auto destination = fs_.identify(destination_.path());
+        if (!destination)
+            return names;
+        QHash<QString, bool> isDestination; // per sub-folder of the source
+        for (const SourceEntry &entry : entries_) {
+            const QString subFolder = entry.name.left(entry.name.lastIndexOf(QLatin1Char('/')) + 1);
+            auto known = isDestination.find(subFolder);
+            if (known == isDestination.end()) {
+                const auto folder = fs_.identify(settings_.sourceFolder + subFolder);
+                known = isDestination.insert(subFolder, folder && folder->sameFileAs(*destination));
+            }
+            if (*known)
+                names.insert(fileNameOf(entry.name));
+        }
+        return names;
     }
-    bool isReserved(const QString &name) { return lookups_.wasNoted(pathOf(name)); }
 
-    QString pathOf(const QString &name) const { return destination_ + name; }
-    QString cased(const QString &name) const { return convertCase(name, settings_.writesUpperCase()); }
-
-    ReplaceMode modeFor() const
+    ReplaceMode replaceMode() const
     {
         return !settings_.renamesFiles() && settings_.overwritesFiles() ? ReplaceMode::Replace
                                                                         : ReplaceMode::NoReplace;
-    }
-
-    // Copies are written beside their targets, all in the destination folder.
-    QString folderOfTargets() const { return destination_; }
-
-    QString renamedCandidate(const QString &name) const
-    {
-        return pattern_.prefix + numberText(counter_, pattern_.width) + nameTail(name);
     }
 
     void reportProgress(size_t j)
@@ -368,27 +468,21 @@ private:
         progress_.setValue(float(percent));
     }
 
-    const QString &destination_;
-    const QString targetsFolder_ = splitPath(destination_).folder; // as the lookups key it
+    const DestinationFolder &destination_;
     const TransferSettings &settings_;
     const SourceList &entries_;
     ProgressSink &progress_;
     FileSystem &fs_;
     TransferReport &report_;
-    LookupCache lookups_;
+    TargetChooser targets_;
     VerifiedDeletion deletion_;
-    // The entries' own names when the copies go into the source folder.
-    QSet<QString> entryNamesHere_;
-    std::vector<Staged> pending_;  // being copied
-    qint64 pendingBytes_ = 0;
-    std::vector<Staged> flushing_; // copied, being flushed
-    BackgroundFlush flush_{fs_, destination_};
-    std::vector<VerifiedDeletion::Copy> namesToFlush_; // named since the last flush
-    // Two batches wait unnamed at a time: the one being flushed and the one being copied.
+    BackgroundFlush flush_{fs_, destination_.path()};
+    std::deque<Batch> batches_; // oldest first
+    // Two batches hold unnamed copies at a time: the one flushing and the one filling.
     size_t batchFiles_ = std::max<size_t>(1, fs_.copiesStagedAtOnce() / 2);
-    NamePattern pattern_ = parseNamePattern(settings_.namePattern);
-    int counter_ = 1;
     Checksumming checksumming_ = settings_.deletesSources() ? Checksumming::Take : Checksumming::Skip;
+    std::optional<ProgramError> failure_; // what ended the pass, first come
+    bool flushBroken_ = false;
 };
 
 } // namespace
@@ -401,17 +495,10 @@ void startReport(TransferReport &report, const SourceList &entries)
         report.entries.push_back(EntryResult{entry.name, EntryOutcome::NotReached, {}, 0, {}});
 }
 
-void CopyStart(const QString &DestinationFile, const TransferSettings &settings, const SourceList &entries,
-               ProgressSink &progress, FileSystem &fs, TransferReport &report)
+void CopyStart(const DestinationFolder &destinationFolder, const TransferSettings &settings,
+               const SourceList &entries, ProgressSink &progress, FileSystem &fs, TransferReport &report)
 {
-    CopyPass(DestinationFile, settings, entries, progress, fs, report).run();
-}
-
-void CopyStart(const QString &DestinationFile, const TransferSettings &settings, const SourceList &entries,
-               ProgressSink &progress, FileSystem &fs)
-{
-    TransferReport report;
-    CopyStart(DestinationFile, settings, entries, progress, fs, report);
+    CopyPass(destinationFolder, settings, entries, progress, fs, report).run();
 }
 
 } // namespace pakuro

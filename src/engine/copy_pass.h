@@ -1,5 +1,6 @@
 #pragma once
 
+#include "destination_folder.h"
 #include "file_system.h"
 #include "progress_sink.h"
 #include "transfer_report.h"
@@ -11,20 +12,25 @@
 
 namespace pakuro {
 
-// One entry of the source list: a file name without folder and whether the
-// user has it selected.
+// One entry of the source list and whether the user has it selected. Its
+// name is the file's name in the source folder, or, for a card read as
+// one source, its path below the source folder ("100CANON/IMG_0001.JPG").
 struct SourceEntry {
     QString name;
     bool selected = true;
 };
 using SourceList = std::vector<SourceEntry>;
 
-// Copies every selected entry of entries from settings.sourceFolder into
-// DestinationFile (a folder path ending with the separator) under the name
-// the settings call for: numbered names when autoRename is on, otherwise
-// the entry's own name, replacing existing files in overwrite mode and
-// leaving them alone in skip mode. The file name is forced to upper or
-// lower case. The bar moves after every entry, selected or not.
+// Fills report with one entry per source entry, none reached yet.
+void startReport(TransferReport &report, const SourceList &entries);
+
+// Copies every selected entry of entries from settings.sourceFolder (which
+// ends with the separator) into destinationFolder under the name the
+// settings call for: numbered names when autoRename is on, otherwise the
+// file's own name (never its folder), replacing existing files in
+// overwrite mode and leaving them alone in skip mode. The name is forced
+// to upper or lower case. The bar moves after every entry, selected or
+// not. Creates no folders.
 //
 // Nothing is ever lost on the way:
 //  - a copy gets its final name only once it is durable on the disk, and
@@ -33,20 +39,19 @@ using SourceList = std::vector<SourceEntry>;
 //    of its entries, is never replaced by a later entry;
 //  - a source is deleted (on request) only once its copy is found intact on
 //    the disk, and only while it is still the file that was read;
-//  - a source that is not a regular file is not even opened.
-// What became of every entry goes into report, and to progress as it is known.
+//  - a source that is not a regular file is not even opened;
+//  - every copy lies directly inside destinationFolder.
 //
-// Throws ProgramError at the first copy or deletion that fails, after
-// finishing what was already copied; entries handled before it stay
-// handled, the failed one leaves its source and any old target intact.
-// Numbering goes on past 32767 (written in full); only a number past
-// 2147483647, which cannot be written, fails with 6. Creates no folders.
-// Fills report with one entry per source entry, none reached yet.
-void startReport(TransferReport &report, const SourceList &entries);
-
-void CopyStart(const QString &DestinationFile, const TransferSettings &settings,
+// What became of every entry goes into report, and to progress as it is
+// known. A failure that concerns one entry only (a name too long for the
+// disk or refused by it, a file larger than the disk takes) fails that
+// entry, keeps its source and goes on. Any other failure, a failed check
+// or a stop asked for through progress ends the pass: no further entry is
+// taken, what is already copied is settled (see copy_pass.cpp), and the
+// failure goes into report.failure. Entries never reached stay NotReached.
+// Numbering goes on past 32767 (written in full); a number past
+// 2147483647 fails with 6.
+void CopyStart(const DestinationFolder &destinationFolder, const TransferSettings &settings,
                const SourceList &entries, ProgressSink &progress, FileSystem &fs, TransferReport &report);
-void CopyStart(const QString &DestinationFile, const TransferSettings &settings,
-               const SourceList &entries, ProgressSink &progress, FileSystem &fs);
 
 } // namespace pakuro

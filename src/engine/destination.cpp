@@ -4,23 +4,29 @@
 #include "name_match.h"
 #include "program_error.h"
 
+#include <cerrno>
 #include <limits>
 
 namespace pakuro {
 namespace {
 
-QString numberedFolder(const TransferSettings &settings, FileSystem &fs)
+void checkFits(FileSystem &fs, const QString &folder, const QString &name)
 {
+    if (!fs.nameFits(folder, name))
+        throwErrno(ENAMETOOLONG, folder + name, Access::Write);
+}
+
+DestinationFolder numberedFolder(const TransferSettings &settings, FileSystem &fs)
+{
+    const QString &parent = settings.destinationFolder;
     LookupCache lookups(fs);
-    auto nameFor = [&](int number) {
-        return settings.newFolderName + QLatin1Char('(') + QString::number(number) + QLatin1Char(')');
-    };
     for (int number = 1;; ++number) {
-        const QString folder = settings.destinationFolder + nameFor(number);
-        if (lookups.lookup(folder, LookupScope::FilesAndFolders).isEmpty()) {
+        const QString name = settings.newFolderName + QLatin1Char('(') + QString::number(number) + QLatin1Char(')');
+        if (lookups.find(parent, name, LookupScope::FilesAndFolders).isEmpty()) {
+            checkFits(fs, parent, name);
             try {
-                fs.makeFolder(folder);
-                return folder + separator();
+                fs.makeFolder(parent + name);
+                return DestinationFolder(parent + name);
             } catch (const ProgramError &error) {
                 // Made by another transfer meanwhile, or a name the lookup
                 // does not see (a hidden one): the next number, then.
@@ -29,27 +35,46 @@ QString numberedFolder(const TransferSettings &settings, FileSystem &fs)
             }
         }
         if (number == std::numeric_limits<qint16>::max())
-            throw ProgramError(err::Overflow, folder);
+            throw ProgramError(err::Overflow, parent + name);
     }
 }
 
-QString fixedFolder(const TransferSettings &settings, FileSystem &fs)
+DestinationFolder fixedFolder(const TransferSettings &settings, FileSystem &fs)
 {
+    const QString &parent = settings.destinationFolder;
     const QString &name = settings.newFolderName;
     if (name.isEmpty())
-        return settings.destinationFolder + separator();
-    const QString found = lookup(fs, settings.destinationFolder + name, LookupScope::FilesAndFolders);
-    if (!found.isEmpty() && foldedName(found) == foldedName(name))
-        return settings.destinationFolder + found + separator();
-    fs.makeFolder(settings.destinationFolder + name);
-    return settings.destinationFolder + name + separator();
+        return DestinationFolder(parent);
+    if (fs.identify(parent + name))
+        return DestinationFolder(parent + name);
+    LookupCache lookups(fs);
+    const QString found = lookups.find(parent, name, LookupScope::FilesAndFolders);
+    if (!found.isEmpty())
+        return DestinationFolder(parent + found);
+    checkFits(fs, parent, name);
+    fs.makeFolder(parent + name);
+    return DestinationFolder(parent + name);
+}
+
+bool pointsOutside(const QString &name)
+{
+    return name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String(".")
+           || name == QLatin1String("..");
 }
 
 } // namespace
 
-QString prepareDestination(const TransferSettings &settings, FileSystem &fs)
+DestinationFolder prepareDestination(const TransferSettings &settings, FileSystem &fs)
 {
     return settings.createsNumberedFolder() ? numberedFolder(settings, fs) : fixedFolder(settings, fs);
+}
+
+void checkNamesStayInside(const TransferSettings &settings)
+{
+    if (pointsOutside(settings.newFolderName))
+        throw ProgramError(err::PathFileAccess, settings.newFolderName, Detail::FolderNamePointsOutside);
+    if (settings.renamesFiles() && pointsOutside(settings.namePattern))
+        throw ProgramError(err::PathFileAccess, settings.namePattern, Detail::PatternPointsOutside);
 }
 
 } // namespace pakuro

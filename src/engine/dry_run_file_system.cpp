@@ -115,6 +115,14 @@ NameOutcome DryRunFileSystem::name(StagedCopy &copy, const QString &target, Repl
     return NameOutcome::Named;
 }
 
+bool DryRunFileSystem::nameFits(const QString &folder, const QString &name)
+{
+    QString onDisk = folderKey(folder);
+    while (additions_.value(onDisk).madeByRun)
+        onDisk = splitPath(onDisk).folder;
+    return ForwardingFileSystem::nameFits(onDisk, name);
+}
+
 std::unique_ptr<FolderLock> DryRunFileSystem::lockFolder(const QString &)
 {
     return std::make_unique<NoLock>();

@@ -35,6 +35,8 @@ public:
     std::optional<FileIdentity> identify(const QString &path) override;
     std::unique_ptr<StagedCopy> stageCopy(const QString &source, const QString &targetFolder,
                                           Checksumming checksumming) override;
+    // A folder the run would make is on the disk of the folder it would be made in.
+    bool nameFits(const QString &folder, const QString &name) override;
     void flush(const QString &) override {}
     NameOutcome name(StagedCopy &copy, const QString &target, ReplaceMode mode) override;
     void flushFolder(const QString &) override {}

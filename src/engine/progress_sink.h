@@ -1,5 +1,6 @@
 #pragma once
 
+#include "destination_folder.h"
 #include "transfer_report.h"
 
 namespace pakuro {
@@ -9,6 +10,8 @@ namespace pakuro {
 class ProgressSink {
 public:
     virtual ~ProgressSink() = default;
+    // Once, before anything is made: the bytes the selected entries hold.
+    virtual void bytesToCopy(qint64 total) { Q_UNUSED(total); }
     virtual void showBar() = 0;
     virtual void setValue(float percent) = 0;
     virtual void hideBar() = 0;
@@ -22,7 +25,8 @@ public:
     // Each time what became of an entry is known or changes: first whether
     // and where it was copied, later (with deletion asked) whether its
     // source was deleted or kept. Its copy is named in destinationFolder.
-    virtual void entryDone(const EntryResult &result, const QString &destinationFolder)
+    // isFinal(result, deleteAsked) tells whether it can still change.
+    virtual void entryDone(const EntryResult &result, const DestinationFolder &destinationFolder)
     {
         Q_UNUSED(result);
         Q_UNUSED(destinationFolder);
@@ -31,6 +35,9 @@ public:
     // to be read back from the disk before their sources are deleted (only
     // when deleting). hideBar() follows when that is done.
     virtual void checkingCopies() {}
+    // Asked between entries: when it says yes, the transfer takes no more
+    // entries, settles the ones in flight and ends, stopped.
+    virtual bool stopRequested() { return false; }
 };
 
 } // namespace pakuro

@@ -1,10 +1,36 @@
 #include "transfer.h"
 
 #include "destination.h"
+#include "room.h"
 
 #include <QElapsedTimer>
 
 namespace pakuro {
+namespace {
+
+void checkFolderTexts(const TransferSettings &settings)
+{
+    if (settings.sourceFolder.trimmed().isEmpty())
+        throw ProgramError(err::PathNotFound, QString(), Detail::SourceFolderNotGiven);
+    if (settings.destinationFolder.trimmed().isEmpty())
+        throw ProgramError(err::PathNotFound, QString(), Detail::DestinationFolderNotGiven);
+    checkNamesStayInside(settings);
+}
+
+void transfer(TransferSettings &settings, const SourceList &entries, ProgressSink &progress, FileSystem &fs,
+              TransferReport &report)
+{
+    checkFolderTexts(settings);
+    normaliseFolders(settings);
+    progress.bytesToCopy(checkRoom(settings, entries, fs));
+    const DestinationFolder destination = prepareDestination(settings, fs);
+    const std::unique_ptr<FolderLock> lock = fs.lockFolder(destination.path());
+    fs.removeLeftovers(destination.path());
+    report.destinationFolder = destination;
+    CopyStart(destination, settings, entries, progress, fs, report);
+}
+
+} // namespace
 
 TransferReport runTransfer(TransferSettings &settings, const SourceList &entries, ProgressSink &progress,
                            FileSystem &fs)
@@ -15,22 +41,13 @@ TransferReport runTransfer(TransferSettings &settings, const SourceList &entries
     report.deleteAsked = settings.deletesSources();
     startReport(report, entries);
     try {
-        if (settings.sourceFolder.isEmpty())
-            throw ProgramError(err::PathNotFound, QString(), QStringLiteral("読み込み先のフォルダが指定されていません。"));
-        if (settings.destinationFolder.isEmpty())
-            throw ProgramError(err::PathNotFound, QString(), QStringLiteral("書き込み先のフォルダが指定されていません。"));
-        normaliseFolders(settings);
-        const QString destination = prepareDestination(settings, fs);
-        // Without a folder name the destination ends with a doubled separator.
-        QString folder = destination;
-        while (folder.endsWith(QStringLiteral("//")))
-            folder.chop(1);
-        const std::unique_ptr<FolderLock> lock = fs.lockFolder(folder);
-        fs.removeLeftovers(folder);
-        report.destinationFolder = destination;
-        CopyStart(destination, settings, entries, progress, fs, report);
+        transfer(settings, entries, progress, fs, report);
     } catch (const ProgramError &failure) {
         report.failure = failure;
+    } catch (const std::bad_alloc &) {
+        // What was done so far stays in the report: copies made and
+        // sources deleted must still be told.
+        report.failure = ProgramError(err::OutOfMemory, QString());
     }
     report.elapsedMs = clock.elapsed();
     return report;

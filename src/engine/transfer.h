@@ -5,16 +5,21 @@
 namespace pakuro {
 
 // A whole transfer from the settings alone:
-//  1. empty folder texts name no folder: 76, before anything is made;
+//  1. empty folder texts name no folder: 76, and a folder name or name
+//     pattern that would point outside the destination: 75, before
+//     anything is made;
 //  2. both folder texts normalised (written back into settings at once, so
 //     the caller keeps them even when the transfer fails);
-//  3. the destination folder prepared and locked against other transfers
+//  3. room: the selected files must fit into the free space of the
+//     destination's disk, or the transfer ends with 61 before anything is
+//     made (see room.h);
+//  4. the destination folder prepared and locked against other transfers
 //     (another one writing there fails this one with 75), and temporary
 //     files that killed transfers left there removed;
-//  4. the copy pass.
+//  5. the copy pass.
 // Touches no widget: safe to run on a worker thread, reporting through
-// progress. Never throws ProgramError: a failure is the report's failure,
-// with what was done before it.
+// progress. Never throws: a failure, running out of memory included, is
+// the report's failure, with what was done before it.
 TransferReport runTransfer(TransferSettings &settings, const SourceList &entries, ProgressSink &progress,
                            FileSystem &fs);
 

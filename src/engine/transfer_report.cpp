@@ -23,15 +23,21 @@ const char *outcomeKey(EntryOutcome outcome)
     return "unknown";
 }
 
-bool madeCopy(EntryOutcome outcome)
+bool madeCopy(const EntryResult &entry)
 {
-    return outcome == EntryOutcome::Copied || outcome == EntryOutcome::Deleted
-           || outcome == EntryOutcome::KeptChanged || outcome == EntryOutcome::KeptUnchecked;
+    return !entry.targetName.isEmpty();
+}
+
+bool isFinal(EntryOutcome outcome, bool deleteAsked)
+{
+    if (outcome == EntryOutcome::NotReached)
+        return false;
+    return !(deleteAsked && outcome == EntryOutcome::Copied);
 }
 
 QString TransferReport::targetPath(const EntryResult &entry) const
 {
-    return entry.targetName.isEmpty() ? QString() : destinationFolder + entry.targetName;
+    return entry.targetName.isEmpty() ? QString() : destinationFolder.pathOf(entry.targetName);
 }
 
 int TransferReport::count(EntryOutcome outcome) const
@@ -43,14 +49,14 @@ int TransferReport::count(EntryOutcome outcome) const
 int TransferReport::copiedCount() const
 {
     return int(std::count_if(entries.begin(), entries.end(),
-                             [](const EntryResult &entry) { return madeCopy(entry.outcome); }));
+                             [](const EntryResult &entry) { return madeCopy(entry); }));
 }
 
 qint64 TransferReport::bytesCopied() const
 {
     qint64 total = 0;
     for (const EntryResult &entry : entries)
-        total += madeCopy(entry.outcome) ? entry.bytes : 0;
+        total += madeCopy(entry) ? entry.bytes : 0;
     return total;
 }
 

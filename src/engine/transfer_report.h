@@ -1,9 +1,11 @@
 #pragma once
 
+#include "destination_folder.h"
 #include "program_error.h"
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,28 +24,34 @@ enum class EntryOutcome {
     NotRegularFile, // a FIFO, a device or the like: not read; it stays
     KeptChanged,    // copied, but the source changed after it was read: it stays
     KeptUnchecked,  // copied, but the copy could not be flushed or failed its check: the source stays
-    Failed,         // copying or deleting failed here, which ended the transfer; the source stays
+    Failed,         // copying, naming or deleting it failed; the source stays
 };
 
 // A stable one-word name of an outcome, for logs and scripts.
 const char *outcomeKey(EntryOutcome outcome);
 
+// Why a source stayed or an entry failed, as a value; null when there is
+// nothing to tell beyond the outcome. Entries that stayed for one reason
+// share it.
+using Reason = std::shared_ptr<const ProgramError>;
+
 struct EntryResult {
     QString name;   // the entry's name in the source folder
     EntryOutcome outcome = EntryOutcome::NotReached;
-    QString targetName; // the name of the copy in the destination folder, where one was made
+    QString targetName; // the name of the copy in the destination folder, where one was made (only then)
     qint64 bytes = 0;
-    QString reason; // why a source stayed or the entry failed, as the error's message
+    Reason reason;
 };
 
 // Everything one transfer did, entry by entry, in list order. The engine
 // fills it; the progress window and the command line only present it.
 struct TransferReport {
     bool deleteAsked = false;
-    QString destinationFolder; // where the copies went; empty when preparing it failed
+    DestinationFolder destinationFolder; // where the copies went; empty when preparing it failed
     std::vector<EntryResult> entries;
     std::optional<ProgramError> failure; // what ended the transfer early, if anything
     std::optional<size_t> failedEntry;    // the entry the failure is about, where it is about one
+    bool stopped = false;                 // the user asked it to stop before its end
     qint64 elapsedMs = 0;
 
     // Where the copy of an entry stands, or empty text.
@@ -61,7 +69,13 @@ struct TransferReport {
     bool hasExceptions() const;
 };
 
-// Whether a copy of the entry stands under its target.
-bool madeCopy(EntryOutcome outcome);
+// Whether a copy of the entry stands under its target name: copied,
+// deleted, kept, or failed only when its source was to be deleted.
+bool madeCopy(const EntryResult &entry);
+
+// Whether an entry's outcome is what finally became of it: only a copy
+// whose source is still to be checked and deleted, and an entry not yet
+// reached, can change.
+bool isFinal(EntryOutcome outcome, bool deleteAsked);
 
 } // namespace pakuro

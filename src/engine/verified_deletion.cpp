@@ -32,8 +32,6 @@ void VerifiedDeletion::handOver(std::vector<Copy> batch)
     if (batch.empty())
         return;
     std::unique_lock lock(mutex_);
-    if (failure_)
-        throw *failure_;
     changed_.wait(lock, [this] { return batchesAhead() < kBatchesAhead; });
     waiting_.push_back(std::move(batch));
     if (!checker_.joinable())
@@ -58,6 +56,12 @@ std::optional<ProgramError> VerifiedDeletion::failure()
 {
     std::lock_guard lock(mutex_);
     return failure_;
+}
+
+std::optional<size_t> VerifiedDeletion::failedEntry()
+{
+    std::lock_guard lock(mutex_);
+    return failedEntry_;
 }
 
 void VerifiedDeletion::checkBatches()
@@ -94,16 +98,19 @@ VerifiedDeletion::Result VerifiedDeletion::check(const Copy &copy)
     {
         // After a failure nothing more is deleted: the transfer is ending.
         std::lock_guard lock(mutex_);
-        if (failure_)
-            return {copy.entry, EntryOutcome::KeptUnchecked,
-                    QStringLiteral("転送が途中で終わったため、確認も削除もしていません。")};
+        if (failure_) {
+            if (!transferEnded_)
+                transferEnded_ = std::make_shared<const ProgramError>(0, QString(), Detail::TransferEnded);
+            return {copy.entry, EntryOutcome::KeptUnchecked, transferEnded_};
+        }
     }
     auto fail = [&](const ProgramError &error, EntryOutcome outcome) {
         std::lock_guard lock(mutex_);
-        const bool first = !failure_;
-        if (first)
+        if (!failure_) {
             failure_ = error;
-        return Result{copy.entry, outcome, error.message(), first};
+            failedEntry_ = copy.entry;
+        }
+        return Result{copy.entry, outcome, std::make_shared<const ProgramError>(error)};
     };
     try {
         fs_.verify(copy.target, copy.checksum);
@@ -113,7 +120,7 @@ VerifiedDeletion::Result VerifiedDeletion::check(const Copy &copy)
     try {
         if (!fs_.deleteIfUnchanged(copy.source, copy.sourceIdentity))
             return {copy.entry, EntryOutcome::KeptChanged,
-                    QStringLiteral("読み込んだ後に元のファイルが変更されたため、削除していません。")};
+                    std::make_shared<const ProgramError>(0, copy.source, Detail::ChangedAfterRead)};
     } catch (const ProgramError &error) {
         return fail(error, EntryOutcome::Failed);
     }

@@ -23,8 +23,9 @@ namespace pakuro {
 // checking is a few batches behind (kBatchesAhead in the source).
 //
 // A copy that does not check out, or a source that cannot be deleted,
-// keeps its source and ends the transfer; a source that changed after it
-// was read is kept and the transfer goes on.
+// keeps its source and ends the transfer: from then on nothing more is
+// deleted, and every copy handed over is reported KeptUnchecked. A source
+// that changed after it was read is kept and the transfer goes on.
 class VerifiedDeletion {
 public:
     struct Copy {
@@ -37,15 +38,15 @@ public:
     struct Result {
         size_t entry;
         EntryOutcome outcome; // Deleted, KeptChanged, KeptUnchecked or Failed
-        QString reason;
-        bool endsTransfer = false; // its failure is the one that ends the transfer
+        Reason reason;
     };
 
     explicit VerifiedDeletion(FileSystem &fs);
     // Waits for the batch being checked; what was never handed over keeps its source.
     ~VerifiedDeletion();
 
-    // Queues a batch for checking. Throws the first failure of an earlier batch.
+    // Queues a batch for checking; waits while the checking is a few
+    // batches behind.
     void handOver(std::vector<Copy> batch);
 
     // Waits until every batch handed over is checked.
@@ -54,8 +55,10 @@ public:
     // The results since the last call, in the order they came.
     std::vector<Result> takeResults();
 
-    // The failure that ends the transfer, if a check or deletion failed.
+    // The failure that ends the transfer, if a check or deletion failed,
+    // and the entry it is about.
     std::optional<ProgramError> failure();
+    std::optional<size_t> failedEntry();
 
 private:
     // The checking thread's state; it and the queue below make the whole
@@ -84,6 +87,8 @@ private:
     std::vector<std::vector<Copy>> waiting_; // batches handed over, not yet taken by the checker
     std::vector<Result> results_;
     std::optional<ProgramError> failure_; // the first failure; after it nothing more is deleted
+    std::optional<size_t> failedEntry_;
+    Reason transferEnded_; // the reason of every copy handed over after the failure
     std::thread checker_;                   // started by the first handOver()
 };
 

@@ -121,6 +121,19 @@ public:
     // descriptor until it is named).
     virtual size_t copiesStagedAtOnce() const { return 4096; }
 
+    // Whether the file system holding folder takes name as the name of an
+    // entry (its length, counted as that file system counts it). The
+    // default counts bytes against the 255 most file systems allow.
+    virtual bool nameFits(const QString &folder, const QString &name);
+
+    // The bytes an ordinary user may still write to the file system
+    // holding folder, or nothing when that is not known.
+    virtual std::optional<qint64> freeBytes(const QString &folder)
+    {
+        Q_UNUSED(folder);
+        return std::nullopt;
+    }
+
     // Makes every copy staged so far in folder durable, by the flush its
     // file system honours.
     virtual void flush(const QString &folder) = 0;

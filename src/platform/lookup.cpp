@@ -31,18 +31,6 @@ QString folderKey(const QString &folder)
 
 } // namespace
 
-QString lookup(FileSystem &fs, const QString &path, LookupScope scope)
-{
-    const SplitPath split = splitPath(path);
-    if (split.name.isEmpty())
-        return {};
-    for (const FolderEntry &entry : readOrNothing(fs, split.folder)) {
-        if (counts(entry, scope) && namesMatch(split.name, entry.name))
-            return entry.name;
-    }
-    return {};
-}
-
 LookupCache::Folder &LookupCache::folderFor(const QString &folder)
 {
     const QString key = folderKey(folder);
@@ -51,27 +39,20 @@ LookupCache::Folder &LookupCache::folderFor(const QString &folder)
         return *found;
     Folder read;
     read.entries = readOrNothing(fs_, folder);
+    read.listed = qsizetype(read.entries.size());
     for (qsizetype i = 0; i < qsizetype(read.entries.size()); ++i)
         read.byFoldedName.insert(foldedName(read.entries[size_t(i)].name), i);
     return *folders_.insert(key, std::move(read));
 }
 
-QString LookupCache::lookup(const QString &path, LookupScope scope)
+QString LookupCache::find(const QString &folderPath, const QString &name, LookupScope scope)
 {
-    const SplitPath split = splitPath(path);
-    if (split.name.isEmpty())
+    if (name.isEmpty())
         return {};
-    Folder &folder = folderFor(split.folder);
-    if (hasWildcards(split.name)) {
-        for (const FolderEntry &entry : folder.entries) {
-            if (counts(entry, scope) && namesMatch(split.name, entry.name))
-                return entry.name;
-        }
-        return {};
-    }
+    Folder &folder = folderFor(folderPath);
     // Several entries may fold to the same name on a case-sensitive disk;
     // the hash keeps them in no order, so take the first one listed.
-    const auto [first, last] = folder.byFoldedName.equal_range(foldedName(split.name));
+    const auto [first, last] = folder.byFoldedName.equal_range(foldedName(name));
     qsizetype best = -1;
     for (auto it = first; it != last; ++it) {
         if (counts(folder.entries[size_t(it.value())], scope) && (best < 0 || it.value() < best))
@@ -80,23 +61,16 @@ QString LookupCache::lookup(const QString &path, LookupScope scope)
     return best < 0 ? QString() : folder.entries[size_t(best)].name;
 }
 
-bool LookupCache::hasExactName(const QString &path, LookupScope scope)
+bool LookupCache::hasExactName(const QString &folderPath, const QString &name, LookupScope scope)
 {
-    const SplitPath split = splitPath(path);
-    Folder &folder = folderFor(split.folder);
-    const auto [first, last] = folder.byFoldedName.equal_range(foldedName(split.name));
+    Folder &folder = folderFor(folderPath);
+    const auto [first, last] = folder.byFoldedName.equal_range(foldedName(name));
     for (auto it = first; it != last; ++it) {
         const FolderEntry &entry = folder.entries[size_t(it.value())];
-        if (counts(entry, scope) && entry.name == split.name)
+        if (counts(entry, scope) && entry.name == name)
             return true;
     }
     return false;
-}
-
-void LookupCache::noteCreated(const QString &path, EntryKind kind)
-{
-    const SplitPath split = splitPath(path);
-    noteCreated(split.folder, split.name, kind);
 }
 
 void LookupCache::noteCreated(const QString &folderPath, const QString &name, EntryKind kind)
@@ -108,16 +82,20 @@ void LookupCache::noteCreated(const QString &folderPath, const QString &name, En
     folder.byFoldedName.insert(foldedName(name), qsizetype(folder.entries.size()) - 1);
 }
 
-bool LookupCache::wasNoted(const QString &path)
+bool LookupCache::wasNoted(const QString &folderPath, const QString &name)
 {
-    const SplitPath split = splitPath(path);
-    Folder &folder = folderFor(split.folder);
-    const auto [first, last] = folder.byFoldedName.equal_range(foldedName(split.name));
+    Folder &folder = folderFor(folderPath);
+    const auto [first, last] = folder.byFoldedName.equal_range(foldedName(name));
     for (auto it = first; it != last; ++it) {
         if (size_t(it.value()) < folder.noted.size() && folder.noted[size_t(it.value())])
             return true;
     }
     return false;
+}
+
+qsizetype LookupCache::listedCount(const QString &folder)
+{
+    return folderFor(folder).listed;
 }
 
 } // namespace pakuro

@@ -5,44 +5,48 @@
 #include <QHash>
 #include <QString>
 
-#include <optional>
-
 namespace pakuro {
 
 enum class LookupScope { FilesOnly, FilesAndFolders };
 
-// Finds what stands at path: the real name of the first entry whose name
-// matches the last component of path (without regard to case, "*" and "?"
-// as wildcards), or empty text. Hidden and system entries never count;
-// folders count with FilesAndFolders. A folder that cannot be read holds nothing.
-QString lookup(FileSystem &fs, const QString &path, LookupScope scope);
-
-// The same lookups over folders read once and remembered, for a pass that
-// asks about thousands of names in the same folder. What the pass creates,
-// or claims for a copy still to be named, it tells through noteCreated();
-// what others create meanwhile is caught when a copy finds its target name
-// taken.
+// What stands in folders, the way Windows finds a name: without regard to
+// case (Unicode case folding). A name is a name: "*" and "?" in it are
+// characters like any other. Hidden and system entries never count;
+// folders count with FilesAndFolders. A folder that cannot be read holds
+// nothing.
+//
+// Each folder is read once and remembered, so that a pass asking about
+// thousands of names in one folder pays one listing. What the pass
+// creates, or claims for a copy still to be named, it tells through
+// noteCreated(); what others create meanwhile is caught when a copy finds
+// its target name taken. Folders are keyed by their cleaned path, so
+// "/disk/" and "/disk" are one folder.
 class LookupCache {
 public:
     explicit LookupCache(FileSystem &fs) : fs_(fs) {}
 
-    QString lookup(const QString &path, LookupScope scope);
-    // Whether an entry that counts in scope has exactly the last component
-    // of path as its name (case included; no wildcards).
-    bool hasExactName(const QString &path, LookupScope scope);
-    void noteCreated(const QString &path, EntryKind kind);
-    // The same for name in folder (as splitPath() gives them); the name is
-    // kept as it is, shared with the caller's copy.
+    // The real name of the first listed entry of folder that folds like
+    // name and counts in scope, or empty text.
+    QString find(const QString &folder, const QString &name, LookupScope scope);
+    // Whether an entry that counts in scope has exactly name as its name
+    // (case included).
+    bool hasExactName(const QString &folder, const QString &name, LookupScope scope);
+    // The entry is now in folder, under name exactly as given (shared with
+    // the caller's copy of it).
     void noteCreated(const QString &folder, const QString &name, EntryKind kind);
-    // Whether the pass noted a name that folds like path's, whatever it is
+    // Whether the pass noted a name that folds like name, whatever it is
     // (hidden names and folders included).
-    bool wasNoted(const QString &path);
+    bool wasNoted(const QString &folder, const QString &name);
+    // How many entries the listing of folder held, hidden and system ones
+    // included, noted ones not.
+    qsizetype listedCount(const QString &folder);
 
 private:
     struct Folder {
         std::vector<FolderEntry> entries;
         QMultiHash<QString, qsizetype> byFoldedName;
         std::vector<bool> noted; // per entry: told by noteCreated()
+        qsizetype listed = 0;
     };
     Folder &folderFor(const QString &folder);
 

@@ -5,10 +5,9 @@
 namespace pakuro {
 
 // Names are compared the way Windows compares file names: without regard
-// to case (Unicode case folding), with "*" and "?" as wildcards in a pattern.
+// to case (Unicode case folding). Two names are the same when their folded
+// forms are.
 QString foldedName(const QString &name);
-bool hasWildcards(const QString &pattern);
-bool namesMatch(const QString &pattern, const QString &name);
 
 // Splits a path at its last separator: folder part (without the separator,
 // "/" for the root, empty for a bare name) and the last component.

@@ -30,6 +30,8 @@ public:
     std::unique_ptr<StagedCopy> stageCopy(const QString &source, const QString &targetFolder,
                                           Checksumming checksumming) override;
     size_t copiesStagedAtOnce() const override;
+    bool nameFits(const QString &folder, const QString &name) override;    // posix_disk_limits.cpp
+    std::optional<qint64> freeBytes(const QString &folder) override;       // posix_disk_limits.cpp
     void flush(const QString &folder) override;
     NameOutcome name(StagedCopy &copy, const QString &target, ReplaceMode mode) override;
     void flushFolder(const QString &folder) override;

@@ -17,7 +17,7 @@ public:
     void showBar() override { events << "show"; }
     void setValue(float percent) override { values.push_back(percent); }
     void hideBar() override { events << "hide"; }
-    void entryDone(const EntryResult &result, const QString &) override { outcomes.push_back({result.name, result.outcome}); }
+    void entryDone(const EntryResult &result, const DestinationFolder &) override { outcomes.push_back({result.name, result.outcome}); }
     QStringList events;
     std::vector<float> values;
     std::vector<std::pair<QString, EntryOutcome>> outcomes;
@@ -39,19 +39,13 @@ protected:
     }
     static QByteArray contentOf(const QString &name) { return "picture " + name.toUtf8(); }
 
-    void runPass(FileSystem &fs) { CopyStart(tree.folder("disk"), settings, entries, sink, fs, report); }
-    void runPass() { runPass(realFs); }
-
-    // Runs the pass and returns the error number it failed with (0: none).
-    int runPassExpectingFailure(FileSystem &fs)
+    // Runs the pass and returns the error number it ended with (0: none).
+    int runPass(FileSystem &fs)
     {
-        try {
-            runPass(fs);
-        } catch (const ProgramError &e) {
-            return e.number();
-        }
-        return 0;
+        CopyStart(DestinationFolder(tree.folder("disk")), settings, entries, sink, fs, report);
+        return report.failure ? report.failure->number() : 0;
     }
+    int runPass() { return runPass(realFs); }
 
     TempTree tree;
     PosixFileSystem realFs;

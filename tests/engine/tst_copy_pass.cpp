@@ -145,7 +145,7 @@ TEST_F(PassFixture, OverwritingIntoTheSourceFolderNeverTouchesTheSource)
     addSources({"a.jpg", "B.JPG"});
     settings.overwriteFiles = 1;
     settings.deleteAfterTransfer = 1;
-    CopyStart(tree.folder("card"), settings, entries, sink, realFs);
+    CopyStart(DestinationFolder(tree.folder("card")), settings, entries, sink, realFs, report);
     EXPECT_EQ(tree.entries("card"), QStringList({"B.JPG", "a.jpg"}));
     EXPECT_EQ(tree.read("card/a.jpg"), contentOf("a.jpg"));
     EXPECT_EQ(tree.read("card/B.JPG"), contentOf("B.JPG"));

@@ -4,6 +4,8 @@
 #include "temp_tree.h"
 #include "transfer.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace pakuro;
@@ -36,23 +38,26 @@ TEST_P(Destination, FindsOrCreatesTheFolderTheCopiesGoInto)
     s.destinationFolder = tree.folder("disk");
     s.autoCreateFolder = c.autoCreate;
     s.newFolderName = QString::fromUtf8(c.name);
-    EXPECT_EQ(prepareDestination(s, fs), tree.folder("disk") + QString::fromUtf8(c.expectedSuffix));
+    EXPECT_EQ(prepareDestination(s, fs).path(), tree.path("disk") + QString::fromUtf8(c.expectedSuffix));
     EXPECT_EQ(tree.entries("disk"), c.expectedEntries);
 }
 
 const DestinationCase kDestinationCases[] = {
-    {"NumberedNext", 1, "trip", {"trip(1)", "trip(2)"}, {}, "trip(3)/", {"trip(1)", "trip(2)", "trip(3)"}},
-    {"NumberedOtherCaseTaken", 1, "trip", {"Trip(1)"}, {}, "trip(2)/", {"Trip(1)", "trip(2)"}},
-    {"NumberedFileTakesTheName", 2, "trip", {}, {"trip(1)"}, "trip(2)/", {"trip(1)", "trip(2)"}},
-    {"NumberedEmptyName", 1, "", {}, {}, "(1)/", {"(1)"}},
-    {"NumberedJapanese", 1, "旅行", {"旅行(1)"}, {}, "旅行(2)/", {"旅行(1)", "旅行(2)"}},
+    {"NumberedNext", 1, "trip", {"trip(1)", "trip(2)"}, {}, "/trip(3)", {"trip(1)", "trip(2)", "trip(3)"}},
+    {"NumberedOtherCaseTaken", 1, "trip", {"Trip(1)"}, {}, "/trip(2)", {"Trip(1)", "trip(2)"}},
+    {"NumberedFileTakesTheName", 2, "trip", {}, {"trip(1)"}, "/trip(2)", {"trip(1)", "trip(2)"}},
+    {"NumberedEmptyName", 1, "", {}, {}, "/(1)", {"(1)"}},
+    {"NumberedJapanese", 1, "旅行", {"旅行(1)"}, {}, "/旅行(2)", {"旅行(1)", "旅行(2)"}},
     // A hidden name the lookup does not count is still taken.
-    {"NumberedHiddenNameTaken", 1, ".trip", {".trip(1)"}, {}, ".trip(2)/", {".trip(1)", ".trip(2)"}},
-    {"FixedCreated", 0, "Photos", {}, {}, "Photos/", {"Photos"}},
-    {"FixedExistingInOtherCase", 0, "Photos", {"photos"}, {}, "photos/", {"photos"}},
+    {"NumberedHiddenNameTaken", 1, ".trip", {".trip(1)"}, {}, "/.trip(2)", {".trip(1)", ".trip(2)"}},
+    {"FixedCreated", 0, "Photos", {}, {}, "/Photos", {"Photos"}},
+    {"FixedExistingInOtherCase", 0, "Photos", {"photos"}, {}, "/photos", {"photos"}},
     // Case folding, not lower-casing: a final sigma folds like any other.
-    {"FixedExistingInOtherGreekCase", 0, "ΟΔΟΣ", {"οδος"}, {}, "οδος/", {"οδος"}},
-    {"FixedEmptyDoublesTheSeparator", 0, "", {}, {}, "/", {}},
+    {"FixedExistingInOtherGreekCase", 0, "ΟΔΟΣ", {"οδος"}, {}, "/οδος", {"οδος"}},
+    {"FixedEmptyIsTheDestinationItself", 0, "", {}, {}, "", {}},
+    // A hidden folder of exactly that name is the folder (the lookup alone
+    // would not see it and try to make it again).
+    {"FixedHiddenExisting", 0, ".trip", {".trip"}, {}, "/.trip", {".trip"}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, Destination, ::testing::ValuesIn(kDestinationCases),
                          [](const auto &info) { return std::string(info.param.title); });
@@ -105,6 +110,29 @@ TEST(Destination, AnEmptyFolderTextNamesNoFolderAndNothingIsMade)
         EXPECT_EQ(tree.entries("card"), QStringList({"A.JPG"}));
         EXPECT_TRUE(tree.entries("disk").isEmpty());
     }
+}
+
+TEST(Destination, AHiddenFixedFolderMadeByOneTransferTakesTheNext)
+{
+    TempTree tree;
+    PosixFileSystem fs;
+    tree.makeFolder("disk");
+    class Quiet : public ProgressSink {
+        void showBar() override {}
+        void setValue(float) override {}
+        void hideBar() override {}
+    } sink;
+    for (const char *name : {"A.JPG", "B.JPG"}) {
+        tree.write(QString("card/") + name, name);
+        TransferSettings s;
+        s.sourceFolder = tree.path("card");
+        s.destinationFolder = tree.path("disk");
+        s.newFolderName = ".trip";
+        const TransferReport report = runTransfer(s, {{name, true}}, sink, fs);
+        EXPECT_FALSE(report.failure) << report.failure->message().toStdString();
+        QFile::remove(tree.path(QString("card/") + name));
+    }
+    EXPECT_EQ(tree.entries("disk/.trip"), QStringList({"a.jpg", "b.jpg"}));
 }
 
 TEST(Destination, FolderNumberPast32767FailsWithOverflow)

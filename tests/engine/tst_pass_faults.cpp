@@ -56,7 +56,7 @@ TEST_P(PassFaultAt, FailsWithItsNumberAndLosesNothing)
 {
     const FaultRow &row = GetParam();
     faulty.failCall(row.op, row.k, row.number);
-    EXPECT_EQ(runPassExpectingFailure(faulty), row.number);
+    EXPECT_EQ(runPass(faulty), row.number);
     EXPECT_EQ(tree.entries("card"), row.expectedOnCard);
     expectNothingLost();
 }
@@ -142,7 +142,7 @@ TEST_P(BatchesInFlight, NameOnlyWhatIsFlushedAndDeleteOnlyWhatIsNamed)
     const FaultRow &row = GetParam();
     if (row.number)
         faulty.failCall(row.op, row.k, row.number);
-    EXPECT_EQ(runPassExpectingFailure(faulty), row.number);
+    EXPECT_EQ(runPass(faulty), row.number);
     expectNothingLost();
 
     int named = 0;
@@ -215,7 +215,7 @@ TEST_F(PassFaults, AFailedTransferWithoutDeleteStillFlushesAndNamesWhatItCopied)
             namedSinceFolderFlush = false;
     };
     faulty.failCall(Op::Stage, 3, err::DiskFull);
-    EXPECT_EQ(runPassExpectingFailure(faulty), err::DiskFull);
+    EXPECT_EQ(runPass(faulty), err::DiskFull);
     EXPECT_EQ(tree.entries("disk"), QStringList({"a.jpg", "b.jpg"}));
     EXPECT_EQ(faulty.calls(Op::Flush), 1);
     EXPECT_FALSE(namedBeforeFlush) << "a copy was named before it was flushed";
@@ -241,7 +241,7 @@ TEST_F(PassFixture, ACheckFailingWhileLaterFilesAreCopiedEndsThePass)
     FaultyFileSystem faulty(realFs);
     faulty.stagedAtOnce = 500;
     faulty.failCall(FaultyFileSystem::Op::Verify, 1, err::DeviceIO);
-    EXPECT_EQ(runPassExpectingFailure(faulty), err::DeviceIO);
+    EXPECT_EQ(runPass(faulty), err::DeviceIO);
     EXPECT_LT(faulty.calls(FaultyFileSystem::Op::Stage), 4000) << "copying went on to the end";
     EXPECT_TRUE(tree.exists("card/IMG0000.JPG")) << "the copy that failed its check keeps its source";
     // The failure names the file whose check failed, not the one copying had reached.

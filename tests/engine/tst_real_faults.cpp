@@ -65,7 +65,7 @@ TEST_F(RealFaults, DestinationFillingUpKeepsEverySource)
     PAKURO_MOUNT_TMPFS_OR_SKIP(disk, tree.path("disk"), "2m");
     addSizedSources({{"A.JPG", 700}, {"B.JPG", 700}, {"C.JPG", 700}, {"D.JPG", 700}});
     settings.deleteAfterTransfer = 1;
-    EXPECT_EQ(runPassExpectingFailure(realFs), err::DiskFull);
+    EXPECT_EQ(runPass(realFs), err::DiskFull);
     expectNothingLost(tree.folder("card"), tree.folder("disk"));
     EXPECT_FALSE(tree.exists("card/A.JPG")) << "a verified copy's source is deleted";
     EXPECT_TRUE(tree.exists("card/D.JPG"));
@@ -80,7 +80,7 @@ TEST_F(RealFaults, OverwriteThatRunsOutOfSpaceKeepsTheOldFile)
     addSizedSources({{"A.JPG", 1024}});
     settings.overwriteFiles = 1;
     settings.deleteAfterTransfer = 1;
-    EXPECT_EQ(runPassExpectingFailure(realFs), err::DiskFull);
+    EXPECT_EQ(runPass(realFs), err::DiskFull);
     EXPECT_TRUE(tree.read("disk/a.jpg") == old);
     EXPECT_EQ(tree.entries("disk"), QStringList({"a.jpg", "filler"}));
     EXPECT_TRUE(tree.read("card/A.JPG") == contents["A.JPG"]);
@@ -124,7 +124,7 @@ TEST_F(RealFaults, CardPulledOutMidReadLosesNothing)
             std::this_thread::yield();
         }
     });
-    const int failure = runPassExpectingFailure(realFs);
+    const int failure = runPass(realFs);
     passDone = true;
     puller.join();
     if (!pulled)
@@ -156,7 +156,8 @@ TEST_F(RealFaults, CopiesOntoAFileSystemWithoutUnnamedFilesOrHardLinks)
     settings.destinationFolder = stick;
     settings.autoRename = 1;
     settings.deleteAfterTransfer = 1;
-    CopyStart(stick, settings, entries, sink, realFs);
+    CopyStart(DestinationFolder(stick), settings, entries, sink, realFs, report);
+    EXPECT_FALSE(report.failure);
     EXPECT_EQ(QDir(stick).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               QStringList({"001.jpg", "002.jpg", "003.jpg"}));
     EXPECT_TRUE(readAll(stick + "001.jpg") == "old");

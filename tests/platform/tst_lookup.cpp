@@ -40,6 +40,7 @@ struct LookupCase {
 
 TEST_F(MixedFolder, LookupMatchesWithoutRegardToCaseAndLeavesOutHiddenAndSystemEntries)
 {
+    tree.write("a?.jpg", "a name with a question mark");
     const LookupCase cases[] = {
         {"dsc0001.jpg", LookupScope::FilesOnly, "DSC0001.JPG"},
         {"DSC0002.JPG", LookupScope::FilesOnly, "dsc0002.jpg"},
@@ -51,22 +52,17 @@ TEST_F(MixedFolder, LookupMatchesWithoutRegardToCaseAndLeavesOutHiddenAndSystemE
         {".hiddenfolder", LookupScope::FilesAndFolders, ""},
         {"dangling.jpg", LookupScope::FilesAndFolders, ""},
         {"fifo.jpg", LookupScope::FilesAndFolders, ""},
-        {"dsc000?.jpg", LookupScope::FilesOnly, "*"},
-        {"*.JPG", LookupScope::FilesOnly, "*"},
-        {"trip*", LookupScope::FilesAndFolders, "Trip(1)"},
-        {"x*", LookupScope::FilesAndFolders, ""},
+        // A name is a name: "?" and "*" are characters, not wildcards.
+        {"dsc000?.jpg", LookupScope::FilesOnly, ""},
+        {"*.JPG", LookupScope::FilesOnly, ""},
+        {"trip*", LookupScope::FilesAndFolders, ""},
+        {"A?.JPG", LookupScope::FilesOnly, "a?.jpg"},
         {"missing.jpg", LookupScope::FilesAndFolders, ""},
     };
     LookupCache cache(fs);
     for (const LookupCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = tree.folder() + QString::fromUtf8(c.name);
-        const QString found = lookup(fs, path, c.scope);
-        if (QByteArray(c.expected) == "*")
-            EXPECT_FALSE(found.isEmpty());
-        else
-            EXPECT_EQ(found, QString::fromUtf8(c.expected));
-        EXPECT_EQ(cache.lookup(path, c.scope), found) << "the cached lookup must agree";
+        EXPECT_EQ(cache.find(tree.path(), QString::fromUtf8(c.name), c.scope), QString::fromUtf8(c.expected));
     }
 }
 
@@ -80,13 +76,16 @@ TEST(Lookup, MissingFolderHoldsNothingAndCacheLearnsCreatedNames)
 {
     TempTree tree;
     PosixFileSystem fs;
-    EXPECT_EQ(lookup(fs, tree.path("nope/a.jpg"), LookupScope::FilesOnly), QString());
     LookupCache cache(fs);
-    EXPECT_EQ(cache.lookup(tree.folder() + "a.jpg", LookupScope::FilesOnly), QString());
-    cache.noteCreated(tree.folder() + "A.JPG", EntryKind::File);
-    EXPECT_EQ(cache.lookup(tree.folder() + "a.jpg", LookupScope::FilesOnly), "A.JPG");
-    // The same folder written with a doubled separator is the same folder.
-    EXPECT_EQ(cache.lookup(tree.folder() + "/a.jpg", LookupScope::FilesOnly), "A.JPG");
+    EXPECT_EQ(cache.find(tree.path("nope"), "a.jpg", LookupScope::FilesOnly), QString());
+    EXPECT_EQ(cache.find(tree.path(), "a.jpg", LookupScope::FilesOnly), QString());
+    cache.noteCreated(tree.path(), "A.JPG", EntryKind::File);
+    EXPECT_EQ(cache.find(tree.path(), "a.jpg", LookupScope::FilesOnly), "A.JPG");
+    // The same folder written with a final or a doubled separator is the same folder.
+    EXPECT_EQ(cache.find(tree.folder(), "a.jpg", LookupScope::FilesOnly), "A.JPG");
+    EXPECT_EQ(cache.find(tree.folder() + "/", "a.jpg", LookupScope::FilesOnly), "A.JPG");
+    EXPECT_TRUE(cache.wasNoted(tree.path(), "a.JPG"));
+    EXPECT_EQ(cache.listedCount(tree.path()), 0);
 }
 
 TEST(FolderListing, MissingFolderFailsWithPathNotFound)

@@ -1,0 +1,55 @@
+// What a disk can take: how long a name may be, and how much room is left.
+
+#include "posix_file_system.h"
+
+#include "native_name.h"
+#include "posix_io.h"
+
+#include <sys/statvfs.h>
+#include <sys/vfs.h>
+
+namespace pakuro {
+using namespace posix;
+
+namespace {
+
+// File systems that keep names as UTF-16 and count their length in its
+// units, whatever the name's UTF-8 bytes: the FAT family and NTFS, in the
+// kernel or through FUSE (which reports "fuseblk" for both exFAT and NTFS).
+bool countsUtf16Units(unsigned long type)
+{
+    switch (type) {
+    case 0x4d44:     // vfat, msdos
+    case 0x2011BAB0: // exfat
+    case 0x7366746e: // ntfs3
+    case 0x5346544e: // ntfs (old driver)
+    case 0x65735546: // fuseblk
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool PosixFileSystem::nameFits(const QString &folder, const QString &name)
+{
+    struct statfs info;
+    Fd dir = openFolder(folder);
+    if (::fstatfs(dir.get(), &info) != 0 || info.f_namelen <= 0)
+        return FileSystem::nameFits(folder, name);
+    const qsizetype length = countsUtf16Units(static_cast<unsigned long>(info.f_type))
+                                 ? displayName(name).size()
+                                 : encodeName(name).size();
+    return length <= qsizetype(info.f_namelen);
+}
+
+std::optional<qint64> PosixFileSystem::freeBytes(const QString &folder)
+{
+    struct statvfs info;
+    Fd dir = openFolder(folder);
+    if (::fstatvfs(dir.get(), &info) != 0)
+        return std::nullopt;
+    return qint64(info.f_bavail) * qint64(info.f_frsize);
+}
+
+} // namespace pakuro
