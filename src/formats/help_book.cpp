@@ -250,7 +250,7 @@ void HelpParser::checkMemory(qint64 comingBytes) const
 
 void HelpParser::fail(const QString &fault) const
 {
-    throw ProgramError(err::PathFileAccess, path_, QStringLiteral("%1 行目: %2").arg(reader_.lineNumber()).arg(fault));
+    throw ProgramError(err::PathFileAccess, path_, Detail::Text).withText(QStringLiteral("%1 行目: %2").arg(reader_.lineNumber()).arg(fault));
 }
 
 } // namespace
@@ -281,17 +281,15 @@ HelpBook readHelpBook(const QString &path)
     if (!file.exists())
         throw ProgramError(err::FileNotFound, path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ProgramError(err::PathFileAccess, path, file.errorString());
-    const QString tooLarge =
-        QStringLiteral("ファイルが大きすぎます (%1 MiB まで)。").arg(kMaxHelpFileBytes / (1024 * 1024));
+        throw ProgramError(err::PathFileAccess, path, Detail::Text).withText(file.errorString());
     if (file.size() > kMaxHelpFileBytes)
-        throw ProgramError(err::PathFileAccess, path, tooLarge);
+        throw ProgramError(err::PathFileAccess, path, Detail::TooLargeToRead).withValues(kMaxHelpFileBytes);
     // Read to one byte past the limit: a file still growing is caught too.
     const QByteArray content = file.read(kMaxHelpFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        throw ProgramError(err::PathFileAccess, path, file.errorString());
+        throw ProgramError(err::PathFileAccess, path, Detail::Text).withText(file.errorString());
     if (content.size() > kMaxHelpFileBytes)
-        throw ProgramError(err::PathFileAccess, path, tooLarge);
+        throw ProgramError(err::PathFileAccess, path, Detail::TooLargeToRead).withValues(kMaxHelpFileBytes);
     return parseHelpBook(content, path);
 }
 

@@ -312,8 +312,7 @@ void PosixFileSystem::verify(const QString &path, const Checksum &expected)
     if (!found)
         found = readAfterDroppingCache(path, expected.size);
     if (!(*found == expected))
-        throw ProgramError(err::DeviceIO, path,
-                            QStringLiteral("コピーしたファイルの内容が元のファイルと一致しません。元のファイルは削除していません。"));
+        throw ProgramError(err::DeviceIO, path, Detail::CopyDiffers);
 }
 
 bool PosixFileSystem::deleteIfUnchanged(const QString &path, const FileIdentity &identity)
@@ -337,8 +336,7 @@ std::unique_ptr<FolderLock> PosixFileSystem::lockFolder(const QString &folder)
     Fd dir = openFolder(folder);
     if (::flock(dir.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK)
-            throw ProgramError(err::PathFileAccess, folder,
-                                QStringLiteral("別の転送がこのフォルダに書き込んでいます。終わってからやり直してください。"));
+            throw ProgramError(err::PathFileAccess, folder, Detail::FolderBusy);
         // A file system without locks: nothing better can be done.
         if (errno != ENOLCK && errno != EINVAL && errno != EOPNOTSUPP)
             throwErrno(errno, folder);

@@ -22,48 +22,83 @@ inline constexpr int PathNotFound = 76;
 inline constexpr int InvalidPropertyValue = 380;
 } // namespace err
 
+// What the failed call was doing, so that the words can name the real
+// cause (a source that cannot be read is not a target that cannot be
+// written).
+enum class Access { Other, Read, Write };
+
+// What an error is about beyond its number and path, where the number
+// alone would mislead. Values only: the words are made where the error is
+// shown (error_words.h), in the language of whoever reads them.
+enum class Detail {
+    None,
+    System,                    // the system's reason: systemError() and access()
+    SourceFolderNotGiven,      // an empty source folder text
+    DestinationFolderNotGiven, // an empty destination folder text
+    FolderNamePointsOutside,   // the folder name holds a separator, or is "." or ".."
+    PatternPointsOutside,      // the same for the name pattern
+    NamePointsOutside,         // a target name that would not stand in the destination
+    EveryNumberTaken,          // the disk answers "taken" for every numbered name
+    NotEnoughRoom,             // value(0) bytes needed, value(1) bytes free
+    CopyDiffers,               // a copy read back is not what was read from its source
+    FolderBusy,                // another transfer writes into the folder
+    TransferEnded,             // a copy left unchecked because the transfer ended first
+    ChangedAfterRead,          // a source kept because it changed after it was read
+    PresetField,               // value(0): the field of the preset record
+    QuoteInText,               // value(0): the field whose text holds a double quote
+    BadCheckState,             // value(0): the state; text(): the check box
+    FileTooLarge,              // value(0): the largest file the file system takes
+    TooLargeToRead,            // value(0): the most a file of its kind may hold
+    Text,                      // text(): words of another program or library, shown as they are
+};
+
 // The one error type of the program, whatever raised it (the file
 // services, a preset file, the help file, a check box's state): an error
-// number, the path it concerns (may be empty) and, where the number alone
-// would mislead, a detail. The Japanese sentence is built by message(),
-// only when it is shown.
+// number (0 for a reason that is no error, such as TransferEnded), the
+// path it concerns (may be empty) and a detail with its values.
 class ProgramError : public std::exception {
 public:
-    ProgramError(int number, QString path, QString detail = {}, int systemError = 0);
+    ProgramError(int number, QString path, Detail detail = Detail::None);
+
+    // value(i) of the detail, as the Detail it carries lists them.
+    ProgramError &withValues(qint64 first, qint64 second = 0);
+    // Words that come from elsewhere (Detail::Text, BadCheckState).
+    ProgramError &withText(QString text);
+    // The system's errno behind the error (Detail::System unless a detail
+    // of its own was given).
+    ProgramError &withSystemError(int errnoValue, Access access);
 
     int number() const { return number_; }
     const QString &path() const { return path_; }
-    const QString &detail() const { return detail_; }
+    Detail detail() const { return detail_; }
+    qint64 value(int i) const { return values_[i]; }
+    const QString &text() const { return text_; }
     // The system's errno behind the error, or 0 when none was.
     int systemError() const { return systemError_; }
+    Access access() const { return access_; }
 
-    // "<meaning> (エラー N)\n<path>\n<detail>", the lines that are empty left out.
+    // The whole error in Japanese, as the window shows it (errorText()).
     QString message() const;
+    // A short English line for debuggers and crash logs.
     const char *what() const noexcept override;
 
 private:
     int number_;
     QString path_;
-    QString detail_;
-    int systemError_;
+    Detail detail_;
+    qint64 values_[2] = {0, 0};
+    QString text_;
+    int systemError_ = 0;
+    Access access_ = Access::Other;
     mutable QByteArray what_;
 };
-
-// The meaning of an error number in Japanese, e.g. 61 → "ディスクの空き容量が不足しています。".
-QString errorMeaning(int number);
 
 // Maps a C errno value to the program's number (one place for the whole program).
 int errorNumberFromErrno(int errnoValue);
 
-// What the failed call was doing, so that the message names the real cause
-// (a source that cannot be read is not a target that cannot be written).
-enum class Access { Other, Read, Write };
-
-// The detail line for errnoValue: the system's reason where the error
-// number alone would mislead, otherwise empty.
-QString errnoDetail(int errnoValue, Access access);
-
-// Throws ProgramError for errnoValue and path, with errnoDetail().
+// The error for errnoValue at path: its number, and the system's reason
+// as the detail.
+ProgramError errnoError(int errnoValue, const QString &path, Access access = Access::Other);
 [[noreturn]] void throwErrno(int errnoValue, const QString &path, Access access = Access::Other);
 
 } // namespace pakuro

@@ -74,7 +74,7 @@ std::pair<QString, int> createTemporaryBeside(const QString &path)
 
 } // namespace
 
-QByteArray readWholeFile(const QString &path, qint64 limit, const QString &tooLargeDetail)
+QByteArray readWholeFile(const QString &path, qint64 limit)
 {
     OpenFile file(::open(encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0)
@@ -95,7 +95,7 @@ QByteArray readWholeFile(const QString &path, qint64 limit, const QString &tooLa
         got += done;
     }
     if (got > limit)
-        throw ProgramError(err::PathFileAccess, path, tooLargeDetail);
+        throw ProgramError(err::PathFileAccess, path, Detail::TooLargeToRead).withValues(limit);
     contents.truncate(got);
     return contents;
 }

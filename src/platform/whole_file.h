@@ -11,8 +11,8 @@ namespace pakuro {
 // The whole contents of the file at path, which must hold no more than
 // limit bytes. Throws 53 when the file is missing, 76 when its folder is,
 // 70 when it may not be read, 75 when path is a folder, 57 when reading
-// fails, and 75 with tooLargeDetail when the file holds more than limit.
-QByteArray readWholeFile(const QString &path, qint64 limit, const QString &tooLargeDetail);
+// fails, and 75 (Detail::TooLargeToRead) when the file holds more than limit.
+QByteArray readWholeFile(const QString &path, qint64 limit);
 
 // Replaces the file at path with contents, all or nothing: the contents go
 // to a temporary file beside it, which is flushed and only then takes the

@@ -6,7 +6,7 @@ namespace pakuro {
 
 ProgramError fieldError(int number, const QString &path, int field)
 {
-    return ProgramError(number, path, QStringLiteral("%1 番目の項目").arg(field));
+    return ProgramError(number, path, Detail::PresetField).withValues(field);
 }
 
 qint16 integerValue(const QString &text, const QString &path, int field)

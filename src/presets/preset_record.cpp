@@ -22,8 +22,7 @@ void requireStorable(const TransferSettings &settings, const QString &path)
 {
     for (int field = 1; field <= kTextFields; ++field) {
         if (textField(settings, field).contains(QLatin1Char('"')))
-            throw ProgramError(err::InvalidPropertyValue, path,
-                                QStringLiteral("%1 番目の項目に \" が含まれているため保存できません。").arg(field));
+            throw ProgramError(err::InvalidPropertyValue, path, Detail::QuoteInText).withValues(field);
     }
 }
 

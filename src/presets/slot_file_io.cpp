@@ -13,11 +13,12 @@ constexpr qint64 kLargestSlotFile = 1 << 20;
 QByteArray readSlotFile(const QString &path)
 {
     try {
-        return readWholeFile(path, kLargestSlotFile, QStringLiteral("設定ファイルとしては大きすぎます。"));
+        return readWholeFile(path, kLargestSlotFile);
     } catch (const ProgramError &failure) {
         if (failure.number() != err::PathNotFound)
             throw;
-        throw ProgramError(err::FileNotFound, failure.path(), failure.detail(), failure.systemError());
+        throw ProgramError(err::FileNotFound, failure.path(), failure.detail())
+            .withSystemError(failure.systemError(), failure.access());
     }
 }
 

@@ -143,10 +143,10 @@ void TestHelpBook::malformed()
     } catch (const ProgramError &error) {
         QCOMPARE(error.number(), err::PathFileAccess);
         QCOMPARE(error.path(), QStringLiteral("/help/Pakuro.hlp"));
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+ 行目: .")).match(error.detail()).hasMatch(),
-                 qPrintable(error.detail()));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+ 行目: .")).match(error.text()).hasMatch(),
+                 qPrintable(error.text()));
         if (!fault.isEmpty())
-            QVERIFY2(error.detail().endsWith(fault), qPrintable(error.detail()));
+            QVERIFY2(error.text().endsWith(fault), qPrintable(error.text()));
     }
 }
 
@@ -182,7 +182,8 @@ void TestHelpBook::tooLargeFile()
         QFAIL("a help file past the limit was read");
     } catch (const ProgramError &error) {
         QCOMPARE(error.number(), err::PathFileAccess);
-        QVERIFY2(error.detail().contains(QStringLiteral("大きすぎます")), qPrintable(error.detail()));
+        QCOMPARE(error.detail(), Detail::TooLargeToRead);
+        QVERIFY2(error.message().contains(QStringLiteral("大きすぎます")), qPrintable(error.message()));
     }
 }
 

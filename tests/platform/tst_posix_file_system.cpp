@@ -1,4 +1,5 @@
 #include "native_name.h"
+#include "error_words.h"
 #include "program_error.h"
 #include "posix_file_system.h"
 #include "temp_tree.h"
@@ -204,14 +205,37 @@ TEST(PosixFileSystem, OneTransferAtATimeWritesIntoAFolderAndClearsWhatKilledOnes
     EXPECT_EQ(tree.entries("dst"), QStringList({".hidden.jpg"}));
 }
 
-TEST(ProgramError, DetailsNameTheRealCause)
+TEST(ProgramError, IsToldInTheReadersLanguageWithTheRealCause)
 {
-    EXPECT_EQ(errnoDetail(EACCES, Access::Read), QString("読み込みが許可されていません。"));
-    EXPECT_EQ(errnoDetail(EACCES, Access::Write), QString("書き込みが許可されていません。"));
-    EXPECT_FALSE(errnoDetail(ENAMETOOLONG, Access::Write).isEmpty());
-    EXPECT_FALSE(errnoDetail(EFBIG, Access::Write).isEmpty());
-    EXPECT_TRUE(errnoDetail(ENOSPC, Access::Write).isEmpty()) << "the number says it all";
-    EXPECT_NE(errorMeaning(err::PermissionDenied), errnoDetail(EACCES, Access::Read));
+    struct Row {
+        ProgramError error;
+        const char *english;
+        const char *japanese;
+        const char *word;
+    };
+    const Row rows[] = {
+        {errnoError(EACCES, "/card/A.JPG", Access::Read), "Permission denied. (error 70)\n/card/A.JPG\nReading is not permitted.",
+         "アクセスが拒否されました。 (エラー 70)\n/card/A.JPG\n読み込みが許可されていません。", "permission-denied"},
+        {errnoError(EACCES, "/disk", Access::Write), "Permission denied. (error 70)\n/disk\nWriting is not permitted.",
+         "アクセスが拒否されました。 (エラー 70)\n/disk\n書き込みが許可されていません。", "permission-denied"},
+        // The number says it all.
+        {errnoError(ENOSPC, "/disk/a.jpg", Access::Write), "The disk is full. (error 61)\n/disk/a.jpg",
+         "ディスクの空き容量が不足しています。 (エラー 61)\n/disk/a.jpg", "disk-full"},
+        {errnoError(ENAMETOOLONG, "/disk/x", Access::Write), "Path/file access error. (error 75)\n/disk/x\nThe name is too long.",
+         "パスまたはファイルにアクセスできません。 (エラー 75)\n/disk/x\n名前が長すぎます。", "name-too-long"},
+        {ProgramError(err::DiskFull, "/disk/", Detail::NotEnoughRoom).withValues(3 << 20, 1 << 20),
+         "The disk is full. (error 61)\n/disk/\n3.0 MiB are needed, 1.0 MiB are free.",
+         "ディスクの空き容量が不足しています。 (エラー 61)\n/disk/\n必要な空き容量: 3.0 MiB、空き容量: 1.0 MiB", "not-enough-room"},
+        {ProgramError(0, QString(), Detail::ChangedAfterRead), "The source changed after it was read, so it is not deleted.",
+         "読み込んだ後に元のファイルが変更されたため、削除していません。", "changed-after-read"},
+    };
+    for (const Row &row : rows) {
+        EXPECT_EQ(errorText(row.error, Language::English).toStdString(), row.english);
+        EXPECT_EQ(errorText(row.error, Language::Japanese).toStdString(), row.japanese);
+        EXPECT_EQ(row.error.message().toStdString(), row.japanese) << "the window speaks Japanese";
+        EXPECT_EQ(reasonWord(row.error).toStdString(), row.word);
+    }
+    EXPECT_EQ(errnoName(ENOSPC), "ENOSPC");
 }
 
 TEST(PosixFileSystem, FailuresCarryTheirNumbers)

@@ -14,13 +14,11 @@ using namespace pakuro;
 
 namespace {
 
-const QString kTooLarge = QStringLiteral("too large");
-
 // The number readWholeFile fails with, or 0 when it reads.
 int readFailure(const QString &path, qint64 limit)
 {
     try {
-        readWholeFile(path, limit, kTooLarge);
+        readWholeFile(path, limit);
         return 0;
     } catch (const ProgramError &failure) {
         EXPECT_EQ(failure.path(), path);
@@ -36,7 +34,7 @@ TEST(WholeFile, ReadsAFileUpToItsLimitAndNamesEachFailure)
     tree.write("ten", "0123456789");
     tree.makeFolder("folder");
     ASSERT_EQ(::mkfifo(tree.path("fifo").toUtf8().constData(), 0600), 0);
-    EXPECT_EQ(readWholeFile(tree.path("ten"), 10, kTooLarge), "0123456789");
+    EXPECT_EQ(readWholeFile(tree.path("ten"), 10), "0123456789");
 
     struct Row {
         const char *name;

@@ -1,12 +1,13 @@
 #include "shown_message.h"
 
+#include "error_words.h"
 #include "native_name.h"
 
 namespace pakuro {
 
 QString shownMessage(const ProgramError &error)
 {
-    return ProgramError(error.number(), shownName(error.path()), error.detail(), error.systemError()).message();
+    return errorText(error, Language::Japanese, shownName);
 }
 
 } // namespace pakuro

@@ -26,8 +26,9 @@ void setCheckStateOf(QCheckBox *box, CheckState state)
     case 1: box->setCheckState(Qt::Checked); return;
     case 2: box->setCheckState(Qt::PartiallyChecked); return;
     }
-    throw ProgramError(err::InvalidPropertyValue, QString(),
-                        QStringLiteral("%1: %2").arg(box->objectName()).arg(state));
+    throw ProgramError(err::InvalidPropertyValue, QString(), Detail::BadCheckState)
+        .withValues(state)
+        .withText(box->objectName());
 }
 
 } // namespace pakuro

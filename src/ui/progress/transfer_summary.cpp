@@ -1,6 +1,7 @@
 #include "transfer_summary.h"
 
 #include "native_name.h"
+#include "shown_message.h"
 
 #include <QMap>
 
@@ -65,9 +66,9 @@ QString detailsText(const TransferReport &report)
             continue;
         // One line per entry: a name or a reason cannot add lines of its own.
         QString line = shownName(entry.name) + QStringLiteral(": ") + outcomeReason(entry.outcome, report.deleteAsked);
-        if (!entry.reason.isEmpty())
-            line += QStringLiteral(" (") +
-                    shownName(QString(entry.reason).replace(QLatin1Char('\n'), QLatin1Char(' '))) + QLatin1Char(')');
+        if (entry.reason)
+            line += QStringLiteral(" (") + shownMessage(*entry.reason).replace(QLatin1Char('\n'), QLatin1Char(' '))
+                    + QLatin1Char(')');
         lines << line;
     }
     return lines.join(QLatin1Char('\n'));
