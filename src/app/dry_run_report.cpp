@@ -1,13 +1,12 @@
 #include "dry_run_report.h"
 
 #include "dry_run_file_system.h"
-#include "native_name.h"
+#include "report_text.h"
+#include "terminal_text.h"
 #include "transfer.h"
 
 #include <QCoreApplication>
 #include <QDir>
-
-#include <vector>
 
 namespace pakuro {
 namespace {
@@ -25,37 +24,19 @@ public:
     void hideBar() override {}
 };
 
-// A path as a user would type it ("disk//a.jpg" reads "disk/a.jpg").
 QString shown(const QString &path)
 {
-    return QDir::cleanPath(path);
+    return terminalText(QDir::cleanPath(path));
 }
 
-QString entryLine(const EntryResult &entry, const QString &target, const DryRunFileSystem &fs)
+QString dryRunLine(const EntryResult &entry, const QString &target, const DryRunFileSystem &fs)
 {
-    const QString name = displayName(entry.name);
-    switch (entry.outcome) {
-    case EntryOutcome::Copied:
-    case EntryOutcome::Deleted:
-        if (fs.replaced(target))
-            return text(QT_TRANSLATE_NOOP("DryRun", "%1 -> %2 (replaces the file there)"))
-                .arg(name, displayName(shown(target)));
-        return text(QT_TRANSLATE_NOOP("DryRun", "%1 -> %2")).arg(name, displayName(shown(target)));
-    case EntryOutcome::Skipped:
-        return text(QT_TRANSLATE_NOOP("DryRun", "%1: skipped, a file of that name is already there")).arg(name);
-    case EntryOutcome::FolderInTheWay:
-        return text(QT_TRANSLATE_NOOP("DryRun", "%1: skipped, a folder of that name is in the way")).arg(name);
-    case EntryOutcome::AlreadyWritten:
-        return text(QT_TRANSLATE_NOOP("DryRun", "%1: not copied, another file of this transfer takes that name"))
-            .arg(name);
-    case EntryOutcome::SameFile:
-        return text(QT_TRANSLATE_NOOP("DryRun", "%1: left alone, it is the target file itself")).arg(name);
-    case EntryOutcome::NotRegularFile:
-        return text(QT_TRANSLATE_NOOP("DryRun", "%1: not copied, it is not a regular file")).arg(name);
-    default:
-        break;
-    }
-    return text(QT_TRANSLATE_NOOP("DryRun", "%1: not selected")).arg(name);
+    if (!madeCopy(entry))
+        return entryLine(entry, {});
+    const QString name = terminalText(entry.name);
+    if (fs.replaced(target))
+        return text(QT_TRANSLATE_NOOP("DryRun", "%1 -> %2 (replaces the file there)")).arg(name, shown(target));
+    return text(QT_TRANSLATE_NOOP("DryRun", "%1 -> %2")).arg(name, shown(target));
 }
 
 void printLine(std::FILE *out, const QString &line)
@@ -76,11 +57,12 @@ void printDryRun(TransferSettings settings, const SourceList &entries, FileSyste
     for (const QString &folder : fs.foldersMade())
         printLine(out, text(QT_TRANSLATE_NOOP("DryRun", "Would create the folder %1")).arg(shown(folder)));
     if (fs.foldersMade().isEmpty())
-        printLine(out, text(QT_TRANSLATE_NOOP("DryRun", "Would copy into the folder %1")).arg(shown(report.destinationFolder)));
+        printLine(out, text(QT_TRANSLATE_NOOP("DryRun", "Would copy into the folder %1"))
+                           .arg(shown(report.destinationFolder.path())));
     bool anyCopied = false;
     for (const EntryResult &entry : report.entries) {
-        printLine(out, entryLine(entry, report.targetPath(entry), fs));
-        anyCopied = anyCopied || madeCopy(entry.outcome);
+        printLine(out, dryRunLine(entry, report.targetPath(entry), fs));
+        anyCopied = anyCopied || madeCopy(entry);
     }
     if (settings.deletesSources() && anyCopied)
         printLine(out, text(QT_TRANSLATE_NOOP("DryRun",

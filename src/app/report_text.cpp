@@ -1,6 +1,8 @@
 #include "report_text.h"
 
+#include "error_words.h"
 #include "native_name.h"
+#include "terminal_text.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -22,10 +24,10 @@ QString bytesText(qint64 bytes)
     return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }
 
-// A path as a user would type it: "disk//a.jpg" reads "disk/a.jpg".
+// A path as a user would type it, fit for a terminal.
 QString shownPath(const QString &path)
 {
-    return displayName(QDir::cleanPath(path));
+    return terminalText(QDir::cleanPath(path));
 }
 
 int countOf(const TransferReport &report, std::initializer_list<EntryOutcome> outcomes)
@@ -38,10 +40,15 @@ int countOf(const TransferReport &report, std::initializer_list<EntryOutcome> ou
 
 } // namespace
 
+QString problemText(const ProgramError &error)
+{
+    return errorText(error, languageOfLocale(), terminalText);
+}
+
 QString outcomeText(EntryOutcome outcome)
 {
     switch (outcome) {
-    case EntryOutcome::NotReached: return text(QT_TRANSLATE_NOOP("Report", "not copied, the transfer stopped before it"));
+    case EntryOutcome::NotReached: return text(QT_TRANSLATE_NOOP("Report", "not copied, the transfer ended before it"));
     case EntryOutcome::Unselected: return text(QT_TRANSLATE_NOOP("Report", "not selected"));
     case EntryOutcome::Copied:
     case EntryOutcome::Deleted: return {};
@@ -58,56 +65,66 @@ QString outcomeText(EntryOutcome outcome)
     return {};
 }
 
-QString entryLine(const EntryResult &entry, const QString &destinationFolder)
+QString entryLine(const EntryResult &entry, const DestinationFolder &destinationFolder)
 {
-    const QString name = displayName(entry.name);
-    const QString target = destinationFolder + entry.targetName;
+    const QString name = terminalText(entry.name);
+    const QString target = shownPath(destinationFolder.pathOf(entry.targetName));
     QString line;
     if (entry.outcome == EntryOutcome::Copied)
-        line = text(QT_TRANSLATE_NOOP("Report", "%1: copied to %2")).arg(name, shownPath(target));
+        line = text(QT_TRANSLATE_NOOP("Report", "%1: copied to %2")).arg(name, target);
     else if (entry.outcome == EntryOutcome::Deleted)
-        line = text(QT_TRANSLATE_NOOP("Report", "%1: deleted, its copy %2 is checked")).arg(name, shownPath(target));
+        line = text(QT_TRANSLATE_NOOP("Report", "%1: deleted, its copy %2 is checked")).arg(name, target);
     else
         line = name + QStringLiteral(": ") + outcomeText(entry.outcome);
-    if (!entry.reason.isEmpty())
-        line += QStringLiteral(" (") + QString(entry.reason).replace(QLatin1Char('\n'), QStringLiteral(", ")) + QLatin1Char(')');
+    if (entry.reason)
+        line += QStringLiteral(" (") + problemText(*entry.reason).replace(QLatin1Char('\n'), QStringLiteral(", "))
+                + QLatin1Char(')');
     return line;
 }
 
-QString summaryLine(const TransferReport &report)
+QString summaryLine(const TransferReport &report, bool interrupted)
 {
-    const int skipped = countOf(report, {EntryOutcome::Skipped, EntryOutcome::FolderInTheWay,
-                                         EntryOutcome::AlreadyWritten, EntryOutcome::SameFile,
-                                         EntryOutcome::NotRegularFile, EntryOutcome::NotReached});
-    const int kept = countOf(report, {EntryOutcome::KeptChanged, EntryOutcome::KeptUnchecked, EntryOutcome::Failed});
-    QString line = text(QT_TRANSLATE_NOOP("Report", "%1 copied (%2), %3 skipped, %4 kept, %5 deleted in %6 s"))
-                       .arg(report.copiedCount())
-                       .arg(bytesText(report.bytesCopied()))
-                       .arg(skipped)
-                       .arg(kept)
-                       .arg(report.count(EntryOutcome::Deleted))
-                       .arg(double(report.elapsedMs) / 1000.0, 0, 'f', 1);
+    QString line = text(QT_TRANSLATE_NOOP("Report", "%1 copied (%2)")).arg(report.copiedCount()).arg(bytesText(report.bytesCopied()));
+    const std::pair<int, const char *> parts[] = {
+        {countOf(report, {EntryOutcome::Skipped, EntryOutcome::FolderInTheWay, EntryOutcome::AlreadyWritten,
+                          EntryOutcome::SameFile, EntryOutcome::NotRegularFile}),
+         QT_TRANSLATE_NOOP("Report", "%1 skipped")},
+        {report.count(EntryOutcome::Failed), QT_TRANSLATE_NOOP("Report", "%1 failed")},
+        {report.count(EntryOutcome::NotReached), QT_TRANSLATE_NOOP("Report", "%1 not reached")},
+        {countOf(report, {EntryOutcome::KeptChanged, EntryOutcome::KeptUnchecked}), QT_TRANSLATE_NOOP("Report", "%1 kept")},
+        {report.count(EntryOutcome::Deleted), QT_TRANSLATE_NOOP("Report", "%1 deleted")},
+    };
+    for (const auto &[count, words] : parts) {
+        if (count > 0)
+            line += QStringLiteral(", ") + text(words).arg(count);
+    }
+    line += text(QT_TRANSLATE_NOOP("Report", " in %1 s")).arg(double(report.elapsedMs) / 1000.0, 0, 'f', 1);
     if (const int left = report.sourcesLeft())
         line += text(QT_TRANSLATE_NOOP("Report", "; %1 stay in SOURCE")).arg(left);
+    if (interrupted)
+        line += text(QT_TRANSLATE_NOOP("Report", "; interrupted"));
     return line;
 }
 
-QByteArray logLines(const TransferReport &report, const QString &sourceFolder)
+QByteArray logLine(const EntryResult &entry, const QString &sourceFolder, const DestinationFolder &destinationFolder)
 {
-    const QString when = QDateTime::currentDateTime().toString(Qt::ISODate);
-    QByteArray lines;
-    for (const EntryResult &entry : report.entries) {
-        QJsonObject object{
-            {QStringLiteral("time"), when},
-            {QStringLiteral("source"), shownPath(sourceFolder + entry.name)},
-            {QStringLiteral("outcome"), QString::fromLatin1(outcomeKey(entry.outcome))},
-            {QStringLiteral("target"), entry.targetName.isEmpty() ? QJsonValue() : QJsonValue(shownPath(report.targetPath(entry)))},
-            {QStringLiteral("bytes"), entry.bytes},
-            {QStringLiteral("reason"), entry.reason.isEmpty() ? QJsonValue() : QJsonValue(entry.reason)},
-        };
-        lines += QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+    const auto valid = [](const QString &path) { return displayName(QDir::cleanPath(path)); };
+    QJsonObject object{
+        {QStringLiteral("time"), QDateTime::currentDateTime().toString(Qt::ISODate)},
+        {QStringLiteral("source"), valid(sourceFolder + QLatin1Char('/') + entry.name)},
+        {QStringLiteral("outcome"), QString::fromLatin1(outcomeKey(entry.outcome))},
+        {QStringLiteral("target"),
+         madeCopy(entry) ? QJsonValue(valid(destinationFolder.pathOf(entry.targetName))) : QJsonValue()},
+        {QStringLiteral("bytes"), entry.bytes},
+        {QStringLiteral("reason"), entry.reason ? QJsonValue(reasonWord(*entry.reason)) : QJsonValue()},
+    };
+    if (entry.reason) {
+        if (const QString name = errnoName(entry.reason->systemError()); !name.isEmpty())
+            object.insert(QStringLiteral("errno"), name);
+        object.insert(QStringLiteral("detail"),
+                      displayName(errorText(*entry.reason, languageOfLocale()).replace(QLatin1Char('\n'), QStringLiteral(", "))));
     }
-    return lines;
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
 } // namespace pakuro

@@ -54,9 +54,9 @@ void TerminalProgress::entryCopied(const QString &entryName, qint64 bytes)
     draw(false);
 }
 
-void TerminalProgress::entryDone(const EntryResult &result, const QString &)
+void TerminalProgress::entryDone(const EntryResult &result, const DestinationFolder &)
 {
-    if (madeCopy(result.outcome))
+    if (madeCopy(result))
         return;
     doneBytes_ += sizes_.value(result.name);
     draw(false);

@@ -34,7 +34,7 @@ public:
     void setValue(float percent) override;
     void hideBar() override;
     void entryCopied(const QString &entryName, qint64 bytes) override;
-    void entryDone(const EntryResult &result, const QString &destinationFolder) override;
+    void entryDone(const EntryResult &result, const DestinationFolder &destinationFolder) override;
     void checkingCopies() override;
 
 private:

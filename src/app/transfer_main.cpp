@@ -2,26 +2,28 @@
 // engine and the same safety as the window program. The settings come from
 // the options, or from a preset slot that the options override.
 
+#include "append_log.h"
 #include "card_folder.h"
 #include "dry_run_report.h"
-#include "error_text.h"
 #include "exit_status.h"
 #include "folder_listing.h"
+#include "interruption.h"
 #include "pakuro_version.h"
 #include "program_error.h"
 #include "posix_file_system.h"
 #include "report_text.h"
 #include "terminal.h"
 #include "terminal_progress.h"
+#include "terminal_text.h"
 #include "transfer.h"
 #include "transfer_command.h"
 #include "translations.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
+#include <memory>
 
 using namespace pakuro;
 
@@ -49,16 +51,41 @@ void pointToSubFolder(const QString &source)
                    "TransferMain",
                    "%1 holds no files, only folders, and only the files directly inside SOURCE are read.\n"
                    "Give a sub-folder as SOURCE, for example:\n  %2")
-                   .arg(source, sub));
+                   .arg(shellQuoted(source), shellQuoted(sub)));
 }
 
-// The progress on the terminal, and with --verbose a line per entry as it
-// is handled, on standard output. Where those lines go to the terminal
-// too, they are the progress: a bar redrawn between them would tear them.
+// Where what became of every entry goes, line by line as each outcome is
+// final: the --log file, appended to and handed to the system at once, so
+// that even a killed run leaves a line for every source it deleted.
+class ReportLog {
+public:
+    ReportLog(const QString &path, const QString &sourceFolder) : log_(path), path_(path), sourceFolder_(sourceFolder) {}
+
+    void write(const EntryResult &entry, const DestinationFolder &destination)
+    {
+        if (!log_.append(logLine(entry, sourceFolder_, destination)) && !failed_) {
+            failed_ = true;
+            printError(QCoreApplication::translate("TransferMain", "cannot write the log %1").arg(shellQuoted(path_)));
+        }
+    }
+    bool failed() const { return failed_; }
+
+private:
+    AppendLog log_;
+    QString path_;
+    QString sourceFolder_;
+    bool failed_ = false;
+};
+
+// The progress on the terminal, with --verbose a line per entry as it is
+// handled on standard output, and the log. Where the verbose lines go to
+// the terminal too, they are the progress: a bar redrawn between them
+// would tear them.
 class CommandLineSink : public ProgressSink {
 public:
-    CommandLineSink(TerminalProgress &bar, bool verbose)
-        : bar_(verbose && isTerminal(stdout) ? nullptr : &bar), verbose_(verbose)
+    CommandLineSink(TerminalProgress &bar, bool verbose, bool deleteAsked, ReportLog *log)
+        : bar_(verbose && isTerminal(stdout) ? nullptr : &bar), verbose_(verbose), deleteAsked_(deleteAsked),
+          log_(log)
     {
     }
     void showBar() override { forward([](TerminalProgress &bar) { bar.showBar(); }); }
@@ -69,11 +96,26 @@ public:
     {
         forward([&](TerminalProgress &bar) { bar.entryCopied(entryName, bytes); });
     }
-    void entryDone(const EntryResult &result, const QString &destinationFolder) override
+    void entryDone(const EntryResult &result, const DestinationFolder &destinationFolder) override
     {
         forward([&](TerminalProgress &bar) { bar.entryDone(result, destinationFolder); });
         if (verbose_)
             printLine(stdout, entryLine(result, destinationFolder));
+        if (log_ && isFinal(result.outcome, deleteAsked_))
+            log_->write(result, destinationFolder);
+    }
+    bool stopRequested() override { return interruption::requested() != 0; }
+
+    // The entries whose outcome never became final while the transfer ran
+    // (never reached, or the transfer failed before it began).
+    void logTheRest(const TransferReport &report)
+    {
+        if (!log_)
+            return;
+        for (const EntryResult &entry : report.entries) {
+            if (!isFinal(entry.outcome, deleteAsked_))
+                log_->write(entry, report.destinationFolder);
+        }
     }
 
 private:
@@ -86,23 +128,9 @@ private:
 
     TerminalProgress *bar_;
     bool verbose_;
+    bool deleteAsked_;
+    ReportLog *log_;
 };
-
-// What the run did: the summary on a terminal or with --verbose, and the
-// log for scripts. A log that cannot be written is said, not fatal: the
-// transfer itself is done.
-void present(const TransferReport &report, const TransferCommand &command)
-{
-    if (command.verbose || isTerminal(stdout))
-        printLine(stdout, summaryLine(report));
-    if (command.logFile.isEmpty())
-        return;
-    QFile log(command.logFile);
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append) || log.write(logLines(report, command.settings.sourceFolder)) < 0
-        || !log.flush())
-        printError(QCoreApplication::translate("TransferMain", "cannot write the log %1: %2")
-                       .arg(command.logFile, log.errorString()));
-}
 
 QHash<QString, qint64> sizesOf(const QString &folder, const SourceList &entries)
 {
@@ -122,6 +150,61 @@ SourceList sourceEntriesOf(QStringList names)
     return entries;
 }
 
+// What the run did, for a script: its exit status. Entries that failed on
+// their own (a name or a size the disk refuses) are told one by one.
+int exitStatusOf(const TransferReport &report, const ReportLog *log)
+{
+    if (const int signal = interruption::requested())
+        return interruption::exitStatus(signal);
+    if (report.failure)
+        return kExitFailed;
+    bool anyFailed = false;
+    for (const EntryResult &entry : report.entries) {
+        if (entry.outcome == EntryOutcome::Failed && entry.reason) {
+            printError(problemText(*entry.reason));
+            anyFailed = true;
+        }
+    }
+    if (anyFailed || (log && log->failed()))
+        return kExitFailed;
+    return report.sourcesLeft() > 0 ? kExitSourcesKept : kExitDone;
+}
+
+int run(const TransferCommand &command)
+{
+    PosixFileSystem fs;
+    TransferSettings settings = command.settings;
+    const SourceList entries = sourceEntriesOf(listFiles(fs, settings.sourceFolder));
+    if (entries.empty())
+        pointToSubFolder(settings.sourceFolder);
+    if (command.dryRun) {
+        printDryRun(settings, entries, fs, stdout);
+        return kExitDone;
+    }
+    std::unique_ptr<ReportLog> log;
+    if (!command.logFile.isEmpty()) {
+        try {
+            log = std::make_unique<ReportLog>(command.logFile, settings.sourceFolder);
+        } catch (const ProgramError &failure) {
+            printError(QCoreApplication::translate("TransferMain", "cannot open the log: %1").arg(problemText(failure)));
+            return kExitUsage;
+        }
+    }
+    TerminalProgress progress(stderr);
+    if (progress.enabled())
+        progress.expectSizes(sizesOf(settings.sourceFolder, entries));
+    CommandLineSink sink(progress, command.verbose, settings.deletesSources(), log.get());
+    interruption::watch();
+    const TransferReport report = runTransfer(settings, entries, sink, fs);
+    progress.hideBar();
+    sink.logTheRest(report);
+    if (command.verbose || isTerminal(stdout) || interruption::requested())
+        printLine(stdout, summaryLine(report, interruption::requested() != 0));
+    if (report.failure)
+        printError(problemText(*report.failure));
+    return exitStatusOf(report, log.get());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -132,32 +215,13 @@ int main(int argc, char **argv)
         QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
     installTranslations(QStringLiteral("pakuro-transfer"));
 
-    PosixFileSystem fs;
-    TerminalProgress progress(stderr);
     try {
-        TransferCommand command = parseTransferCommand(QCoreApplication::arguments());
-        TransferSettings &settings = command.settings;
-        const SourceList entries = sourceEntriesOf(listFiles(fs, settings.sourceFolder));
-        if (entries.empty())
-            pointToSubFolder(settings.sourceFolder);
-        if (command.dryRun) {
-            printDryRun(settings, entries, fs, stdout);
-            return kExitDone;
-        }
-        if (progress.enabled())
-            progress.expectSizes(sizesOf(settings.sourceFolder, entries));
-        CommandLineSink sink(progress, command.verbose);
-        const TransferReport report = runTransfer(settings, entries, sink, fs);
-        progress.hideBar();
-        present(report, command);
-        if (report.failure)
-            throw *report.failure;
-        if (report.sourcesLeft() > 0)
-            return kExitSourcesKept;
+        return run(parseTransferCommand(QCoreApplication::arguments()));
     } catch (const ProgramError &failure) {
-        progress.hideBar();
-        printError(errorText(failure));
+        printError(problemText(failure));
+        return kExitFailed;
+    } catch (const std::bad_alloc &) {
+        printError(problemText(ProgramError(err::OutOfMemory, QString())));
         return kExitFailed;
     }
-    return kExitDone;
 }

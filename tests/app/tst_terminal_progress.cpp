@@ -72,9 +72,9 @@ TEST(TerminalProgress, CountsBytesThenShowsTheCheckingPhase)
     progress.showBar();
     now += std::chrono::seconds(2);
     progress.entryCopied("A.JPG", 3 << 20);
-    progress.entryDone({"A.JPG", EntryOutcome::Copied, "a.jpg", 3 << 20, {}}, "/disk/");
+    progress.entryDone({"A.JPG", EntryOutcome::Copied, "a.jpg", 3 << 20, {}}, DestinationFolder("/disk/"));
     now += std::chrono::seconds(1);
-    progress.entryDone({"B.JPG", EntryOutcome::Skipped, {}, 0, {}}, "/disk/");
+    progress.entryDone({"B.JPG", EntryOutcome::Skipped, {}, 0, {}}, DestinationFolder("/disk/"));
     progress.checkingCopies();
     now += std::chrono::seconds(3);
     progress.hideBar();
@@ -98,7 +98,7 @@ TEST(TerminalProgress, SilentWhenNotATerminal)
     progress.expectSizes({{"A.JPG", 10}});
     progress.showBar();
     progress.entryCopied("A.JPG", 10);
-    progress.entryDone({"A.JPG", EntryOutcome::Copied, "a.jpg", 10, {}}, "/disk/");
+    progress.entryDone({"A.JPG", EntryOutcome::Copied, "a.jpg", 10, {}}, DestinationFolder("/disk/"));
     progress.checkingCopies();
     progress.hideBar();
     EXPECT_EQ(std::ftell(file), 0);

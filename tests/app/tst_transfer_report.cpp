@@ -22,7 +22,7 @@ struct ReportCase {
     QStringList inDisk;       // in disk/ beforehand: "name" a file, "name/" a folder
     int exitCode;
     QStringList verbose;      // expected --verbose lines but the summary, in order
-    QStringList logOutcomes;  // "source outcome" per entry, in list order
+    QStringList logOutcomes;  // "source outcome" per entry, in the order each became final
     const char *summary;
 };
 
@@ -73,17 +73,17 @@ const ReportCase kReportCases[] = {
     {"SkipWithNamesTakenKeepsTheSources", {"--delete"}, {"A.JPG", "B.JPG"}, {"a.jpg"}, 3,
      {"A.JPG: skipped, a file of that name is already there", "B.JPG: copied to disk/b.jpg",
       "B.JPG: deleted, its copy disk/b.jpg is checked"},
-     {"A.JPG skipped", "B.JPG deleted"}, "1 copied (5 bytes), 1 skipped, 0 kept, 1 deleted"},
+     {"A.JPG skipped", "B.JPG deleted"}, "1 copied (5 bytes), 1 skipped, 1 deleted in "},
     {"AFolderInTheWay", {}, {"A.JPG", "B.JPG"}, {"b.jpg/"}, 0,
      {"B.JPG: skipped, a folder of that name is in the way", "A.JPG: copied to disk/a.jpg"},
-     {"A.JPG copied", "B.JPG folder-in-the-way"}, "1 copied (5 bytes), 1 skipped, 0 kept, 0 deleted"},
+     {"B.JPG folder-in-the-way", "A.JPG copied"}, "1 copied (5 bytes), 1 skipped in "},
     {"ADuplicateTargetFromCaseVariants", {"--overwrite", "--delete"}, {"A.JPG", "a.jpg"}, {}, 3,
      {"a.jpg: not copied, another file of this transfer takes that name", "A.JPG: copied to disk/a.jpg",
       "A.JPG: deleted, its copy disk/a.jpg is checked"},
-     {"A.JPG deleted", "a.jpg already-written"}, "1 copied (5 bytes), 1 skipped, 0 kept, 1 deleted"},
+     {"a.jpg already-written", "A.JPG deleted"}, "1 copied (5 bytes), 1 skipped, 1 deleted in "},
     {"EverythingMoved", {"--delete"}, {"A.JPG"}, {}, 0,
      {"A.JPG: copied to disk/a.jpg", "A.JPG: deleted, its copy disk/a.jpg is checked"}, {"A.JPG deleted"},
-     "1 copied (5 bytes), 0 skipped, 0 kept, 1 deleted"},
+     "1 copied (5 bytes), 1 deleted in "},
 };
 INSTANTIATE_TEST_SUITE_P(Transfers, TransferReportLines, ::testing::ValuesIn(kReportCases),
                          [](const auto &info) { return std::string(info.param.title); });
