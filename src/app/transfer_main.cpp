@@ -7,6 +7,7 @@
 #include "error_text.h"
 #include "exit_status.h"
 #include "folder_listing.h"
+#include "native_arguments.h"
 #include "pakuro_version.h"
 #include "program_error.h"
 #include "posix_file_system.h"
@@ -135,7 +136,12 @@ int main(int argc, char **argv)
     PosixFileSystem fs;
     TerminalProgress progress(stderr);
     try {
-        TransferCommand command = parseTransferCommand(QCoreApplication::arguments());
+        ParsedCommand parsed = parseTransferCommand(nativeArguments(argc, argv));
+        if (const CommandAnswer *answer = std::get_if<CommandAnswer>(&parsed)) {
+            std::fputs(answer->text.toUtf8().constData(), answer->status == kExitDone ? stdout : stderr);
+            return answer->status;
+        }
+        TransferCommand &command = std::get<TransferCommand>(parsed);
         TransferSettings &settings = command.settings;
         const SourceList entries = sourceEntriesOf(listFiles(fs, settings.sourceFolder));
         if (entries.empty())
