@@ -5,7 +5,6 @@
 #include "program_error.h"
 #include "prompts.h"
 
-#include <QFileInfo>
 #include <QPlainTextEdit>
 
 namespace pakuro {
@@ -13,10 +12,12 @@ namespace pakuro {
 void openSourceArgument(Form1 &window, const QString &argument)
 {
     const QString folder = folderFromArgument(argument);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+    if (folder.isEmpty()) {
         prompts().warn(&window, ProgramError(err::PathNotFound, argument).message(), {});
         return;
     }
+    // The list reads the folder by its bytes, so it is also what tells that
+    // the folder is missing or no folder (76).
     const QString source = pictureFolderOf(folder);
     try {
         window.pointSourceList(source);
