@@ -93,11 +93,10 @@ QImage TestIcons::themeIcon(int size)
 {
     if (!drawn_) {
         QProcess makeIcons;
-        makeIcons.start(QStringLiteral(PAKURO_MAKE_ICONS),
-                        {made_.path(), QStringLiteral(PAKURO_DATA_DIR "/pakuro.svg"),
-                         QStringLiteral(PAKURO_DATA_DIR "/pakuro-16.xpm"),
-                         QStringLiteral(PAKURO_DATA_DIR "/pakuro-24.xpm"),
-                         QStringLiteral(PAKURO_DATA_DIR "/pakuro.xpm")});
+        makeIcons.start(QStringLiteral(PAKURO_MAKE_ICONS), {made_.path(), QStringLiteral(PAKURO_DATA_DIR "/pakuro.svg"),
+                                                            QStringLiteral(PAKURO_DATA_DIR "/pakuro-16.xpm"),
+                                                            QStringLiteral(PAKURO_DATA_DIR "/pakuro-24.xpm"),
+                                                            QStringLiteral(PAKURO_DATA_DIR "/pakuro.xpm")});
         drawn_ = makeIcons.waitForFinished(60000) && makeIcons.exitCode() == 0;
     }
     return QImage(made_.path() + QStringLiteral("/%1x%1/pakuro.png").arg(size)).convertToFormat(QImage::Format_ARGB32);
