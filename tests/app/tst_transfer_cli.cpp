@@ -345,13 +345,7 @@ CommandResult transferWithByteArguments(const QList<QByteArray> &arguments)
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start("/bin/sh", {"-c", script});
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return {-1, {}, "did not end"};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    return resultOf(process);
 }
 
 // Removes, last first, what a test made under names its temporary folder
