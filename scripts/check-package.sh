@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks it with lintian (any error fails),
-# installs it on this machine, starts both programs from the installed
-# paths and removes the package again.
+# Builds the Debian package, checks it with lintian (any error fails, and
+# so does a program without Debian's hardening or with needless sections),
+# installs it on this machine, validates its AppStream metadata (offline),
+# starts both programs from the installed paths and removes the package
+# again.
 # Run as root (or through sudo), after scripts/build.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,10 +15,16 @@ sudo_cmd=()
 package=$(ls "$build_dir"/pakuro_*.deb)
 
 if command -v lintian >/dev/null; then
-  # Errors fail the check; warnings are shown.
+  # Errors fail the check; warnings and notes are shown. Of the notes, those
+  # about a program built without Debian's hardening flags or shipping
+  # sections it does not need fail it too.
   lintian_status=0
-  lintian --fail-on error "$package" || lintian_status=$?
+  lintian_report=$(lintian --display-info --fail-on error "$package") || lintian_status=$?
+  [ -z "$lintian_report" ] || echo "$lintian_report"
   [ "$lintian_status" -eq 0 ] || { echo "check-package: lintian found errors in $(basename "$package")"; exit 1; }
+  if grep -E ' (hardening-[a-z-]+|binary-has-unneeded-section|unstripped-binary-or-object) ' <<<"$lintian_report"; then
+    echo "check-package: the programs in $(basename "$package") lack hardening or stripping"; exit 1
+  fi
 else
   echo "check-package: lintian is missing (scripts/install-deps.sh installs it); the package is not checked"
 fi
@@ -39,6 +47,13 @@ trap remove_package EXIT
 for page in pakuro pakuro-transfer; do
   [ -f "/usr/share/man/man1/$page.1.gz" ] || { echo "check-package: the manual page of $page is missing"; exit 1; }
 done
+# Offline: the metadata's own rules, without fetching any address it gives.
+metainfo=$(dpkg -L pakuro | grep '^/usr/share/metainfo/.*\.metainfo\.xml$')
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net --pedantic "$metainfo" >/dev/null \
+    || { appstreamcli validate --no-net --pedantic "$metainfo"; echo "check-package: $metainfo is not valid AppStream"; exit 1; }
+  echo "check-package: $metainfo is valid AppStream (checked offline)"
+fi
 for file in working.avi Pakuro.hlp; do
   [ -f "/usr/lib/pakuro/$file" ] || { echo "check-package: /usr/lib/pakuro/$file is missing"; exit 1; }
 done

@@ -1,33 +1,49 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, skipping the
-# ones already there. Run as root (or through sudo).
+# Installs the Debian packages Pakuro needs, skipping the ones already there.
+#   install-deps.sh        what the build, the tests, the package check and the benchmarks need
+#   install-deps.sh run    only what building the programs and running them need
+# Run as root (or through sudo).
 set -euo pipefail
 
-packages=(
+# Building the programs and running them.
+run_packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic
   # pakuro-transfer's message catalogues (lupdate, lrelease)
   qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools
-  libxxhash-dev libgtest-dev
+  # the icon's large sizes are drawn from its SVG
+  qt6-svg-dev
+  libxxhash-dev
   # previews: TIFF, WebP and more through Qt's plug-ins; camera RAW; HEIF
   # (Debian's libheif also encodes HEIC, which the preview tests use)
   qt6-image-formats-plugins libraw-dev libheif-dev
+)
+
+packages=(
+  "${run_packages[@]}"
+  libgtest-dev
   # fault tests: a real small disk (tmpfs needs nothing) and a card that is pulled out
   exfatprogs exfat-fuse fuse3 util-linux mount procps
   # power-cut tests: a disk of our own (FUSE) that keeps only flushed writes, ext4 on it
   libfuse3-dev e2fsprogs
   # fuzzing the readers of slot files, the clip and the help file
   clang libclang-rt-14-dev
-  # package and desktop metadata checks
+  # package and desktop metadata checks; Debian's build flags
   appstream desktop-file-utils dpkg-dev file
-  # manual pages made from --help, and the package's own check
-  help2man lintian
+  # manual pages made from --help, the completion's helpers, and the package's own check
+  help2man bash-completion lintian
   # benchmarks
   bc time rsync
 )
 
+case ${1:-all} in
+  run) wanted=("${run_packages[@]}") ;;
+  all) wanted=("${packages[@]}") ;;
+  *) echo "usage: install-deps.sh [run]" >&2; exit 2 ;;
+esac
+
 missing=()
-for package in "${packages[@]}"; do
+for package in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$package")
   fi

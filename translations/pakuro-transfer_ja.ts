@@ -212,10 +212,6 @@
         <translation>名前を大文字にする (指定しなければ小文字)</translation>
     </message>
     <message>
-        <source>delete each source once its copy is verified on disk</source>
-        <translation>ディスク上のコピーを確認したあとで元のファイルを削除する</translation>
-    </message>
-    <message>
         <source>start from preset slot N (1, 2 or 3) of the window program</source>
         <translation>ウィンドウ版の設定 N (1、2、3) から始める</translation>
     </message>
@@ -268,14 +264,6 @@ Exit status:
         <translation>--preset には 1、2、3 のいずれかを指定してください</translation>
     </message>
     <message>
-        <source>Moves the files of SOURCE (a camera card or any folder) into DESTINATION in one step.
-With --preset or --preset-file, SOURCE and DESTINATION may be left out, and every option
-given overrides the preset.</source>
-        <translation>SOURCE (カメラのカードや任意のフォルダー) のファイルを DESTINATION に一度で転送します。
---preset または --preset-file を使うときは SOURCE と DESTINATION を省略でき、
-指定したオプションが設定より優先されます。</translation>
-    </message>
-    <message>
         <source>folder to copy every file from</source>
         <translation>ファイルをコピーする元のフォルダー</translation>
     </message>
@@ -286,6 +274,26 @@ given overrides the preset.</source>
     <message>
         <source>give SOURCE and DESTINATION</source>
         <translation>SOURCE と DESTINATION を指定してください</translation>
+    </message>
+    <message>
+        <source>move instead of copy: delete each source once its copy is verified on disk</source>
+        <translation>コピーではなく移動する: ディスク上のコピーを確認したあとで元のファイルを削除する</translation>
+    </message>
+    <message>
+        <source>Did you mean --%1?</source>
+        <translation>--%1 のことですか？</translation>
+    </message>
+    <message>
+        <source>Copies the files of SOURCE (a camera card or any folder) into DESTINATION in one step;
+SOURCE keeps them. With --delete they are moved instead: each file is deleted from
+SOURCE once its copy has been read back from the disk and found whole.
+With --preset or --preset-file, SOURCE and DESTINATION may be left out, and every option
+given overrides the preset.</source>
+        <translation>SOURCE (カメラのカードや任意のフォルダー) のファイルを DESTINATION に一度でコピーします。
+SOURCE のファイルはそのまま残ります。--delete を付けると移動になり、コピーをディスクから
+読み直して完全なことを確かめたファイルから順に SOURCE から削除します。
+--preset または --preset-file を使うときは SOURCE と DESTINATION を省略でき、
+指定したオプションが設定より優先されます。</translation>
     </message>
 </context>
 <context>

@@ -6,17 +6,18 @@
 #include "prompts.h"
 #include "shown_message.h"
 
-#include <QFileInfo>
 
 namespace pakuro {
 
 void openSourceArgument(Form1 &window, const QString &argument)
 {
     const QString folder = folderFromArgument(argument);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+    if (folder.isEmpty()) {
         prompts().warn(&window, shownMessage(ProgramError(err::PathNotFound, argument)), {});
         return;
     }
+    // The list reads the folder by its bytes, so it is also what tells that
+    // the folder is missing or no folder (76).
     try {
         window.showSourceFolder(pictureFolderOf(folder));
     } catch (const ProgramError &failure) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "exit_status.h"
 #include "transfer_settings.h"
 
 #include <QStringList>
+
+#include <variant>
 
 namespace pakuro {
 
@@ -14,11 +17,23 @@ struct TransferCommand {
     QString logFile;      // where to append the report as JSON lines; empty for none
 };
 
-// Reads the command line (arguments[0] is the program). --help and
-// --version print to standard output and end the program with 0; a wrong
-// command line prints why on standard error and ends it with 2. Throws
-// ProgramError when a preset it names cannot be read whole.
-// Needs a QCoreApplication; the texts are in the run's language.
-TransferCommand parseTransferCommand(const QStringList &arguments);
+// A command line answered without any transfer: --help and --version
+// (status kExitDone, the text for standard output), or a wrong command
+// line (status kExitUsage, the text says why and belongs on standard
+// error). The text ends with a line break.
+struct CommandAnswer {
+    ExitStatus status;
+    QString text;
+};
+
+using ParsedCommand = std::variant<TransferCommand, CommandAnswer>;
+
+// Reads the command line (arguments[0] is the program). Ends nothing
+// itself: the caller prints an answer and exits with its status. Throws
+// ProgramError when a preset it names cannot be read whole. An unknown
+// option close to a known one names the known one.
+// The texts are in the run's language; --preset needs a QCoreApplication
+// (it looks for the program's folder).
+ParsedCommand parseTransferCommand(const QStringList &arguments);
 
 } // namespace pakuro

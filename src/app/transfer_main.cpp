@@ -8,6 +8,7 @@
 #include "exit_status.h"
 #include "folder_listing.h"
 #include "interruption.h"
+#include "native_arguments.h"
 #include "pakuro_version.h"
 #include "program_error.h"
 #include "posix_file_system.h"
@@ -216,7 +217,12 @@ int main(int argc, char **argv)
     installTranslations(QStringLiteral("pakuro-transfer"));
 
     try {
-        return run(parseTransferCommand(QCoreApplication::arguments()));
+        ParsedCommand parsed = parseTransferCommand(nativeArguments(argc, argv));
+        if (const CommandAnswer *answer = std::get_if<CommandAnswer>(&parsed)) {
+            std::fputs(answer->text.toUtf8().constData(), answer->status == kExitDone ? stdout : stderr);
+            return answer->status;
+        }
+        return run(std::get<TransferCommand>(parsed));
     } catch (const ProgramError &failure) {
         printError(problemText(failure));
         return kExitFailed;

@@ -1,6 +1,7 @@
 // pakuro: the program's window.
 #include "form1.h"
 #include "gothic_font.h"
+#include "native_arguments.h"
 #include "pakuro_version.h"
 #include "posix_file_system.h"
 #include "program_folder.h"
@@ -66,7 +67,8 @@ int main(int argc, char *argv[])
     pakuro::Form1 window({files, pakuro::presetFoldersFor(program, pakuro::installationOf(program))});
     window.startupLoad();
     window.show();
-    const QStringList arguments = QApplication::arguments();
+    // QApplication has taken its own options (-style, -platform...) out of argv.
+    const QStringList arguments = pakuro::nativeArguments(argc, argv);
     if (arguments.size() > 1)
         pakuro::openSourceArgument(window, arguments.at(1));
     return QApplication::exec();

@@ -1,5 +1,7 @@
 #include "card_folder.h"
 
+#include "native_name.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -34,8 +36,10 @@ QDateTime newestFileTime(const QString &folder)
 QString folderFromArgument(const QString &argument)
 {
     const QUrl url(argument);
+    // The path's bytes, decoded as the listing decodes names: a URI of a
+    // Shift_JIS folder names that folder, not one of replacement characters.
     if (url.isLocalFile())
-        return url.toLocalFile();
+        return decodeName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
     if (!url.scheme().isEmpty() && argument.contains(QLatin1String("://")))
         return {};
     return QFileInfo(argument).absoluteFilePath();

@@ -11,6 +11,18 @@ struct CommandResult {
     QString errors; // standard error
 };
 
+// Waits for a started process to end (a minute at most) and takes what it said.
+inline CommandResult resultOf(QProcess &process)
+{
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return {-1, {}, "did not end"};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
 inline CommandResult transfer(const QStringList &arguments, const QString &locale = "C.UTF-8")
 {
     QProcess process;
@@ -19,11 +31,5 @@ inline CommandResult transfer(const QStringList &arguments, const QString &local
     environment.remove("LANGUAGE");
     process.setProcessEnvironment(environment);
     process.start(PAKURO_TRANSFER, arguments);
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return {-1, {}, "did not end"};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    return resultOf(process);
 }

@@ -2,16 +2,20 @@
 // source, a card's root gives way to the DCIM folder written to last.
 
 #include "form1.h"
+#include "native_name.h"
 #include "posix_file_system.h"
 #include "source_argument.h"
 #include "temp_tree.h"
 #include "tst_form1_support.h"
+#include "whole_file.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QUrl>
+
+#include <cstdio>
 
 using namespace pakuro;
 
@@ -32,6 +36,7 @@ private slots:
     void becomesTheSourceFolder_data();
     void becomesTheSourceFolder();
     void anArgumentThatIsNoFolderIsReported();
+    void aFolderNamedInShiftJisIsFoundByItsBytes();
 };
 
 void TestSourceArgument::becomesTheSourceFolder_data()
@@ -104,6 +109,29 @@ void TestSourceArgument::anArgumentThatIsNoFolderIsReported()
     QVERIFY(prompts.warned[0].contains(tree.path("missing")));
     // A line break in the path shows as a symbol, not as a line of its own.
     QVERIFY2(prompts.warned[2].endsWith(tree.path(QStringLiteral("two\u240Alines"))), qPrintable(prompts.warned[2]));
+}
+
+// The program hands over its argument decoded as the listing decodes names
+// (a Shift_JIS folder copied from an old Windows disk keeps its bytes), as
+// a path or as a file:// URI of those bytes.
+void TestSourceArgument::aFolderNamedInShiftJisIsFoundByItsBytes()
+{
+    TempTree tree;
+    PosixFileSystem fs;
+    const QString folder = tree.path() + "/" + decodeName("\x83\x4A\x83\x81\x83\x89"); // "カメラ"
+    fs.makeFolder(folder);
+    replaceWholeFile(folder + "/DSC0001.JPG", "picture");
+    RecordingPrompts prompts;
+    TestWindow window(TestWindowOptions().files(fs).asBuilt());
+    for (const QString &argument : {folder, QString::fromLatin1(fileUrl(folder))}) {
+        openSourceArgument(window, argument);
+        QCOMPARE(prompts.warned, QStringList());
+        QCOMPARE(window.findChild<QPlainTextEdit *>("Text1")->toPlainText(), folder);
+        QCOMPARE(window.sourceEntries().size(), size_t(1));
+    }
+    // The temporary folder cannot name what it holds under such a name.
+    std::remove(encodeName(folder + "/DSC0001.JPG").constData());
+    std::remove(encodeName(folder).constData());
 }
 
 QTEST_MAIN(TestSourceArgument)

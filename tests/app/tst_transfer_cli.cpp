@@ -1,14 +1,23 @@
+#include "folder_listing.h"
+#include "native_name.h"
+#include "posix_file_system.h"
 #include "temp_tree.h"
+#include "transfer_command.h"
 #include "transfer_run.h"
+#include "whole_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <sys/resource.h>
 
-#include <gtest/gtest.h>
+using namespace pakuro;
 
 namespace {
 
@@ -34,8 +43,8 @@ TEST(TransferCommand, RunsAWholeTransferFromItsOptions)
     tree.write("card/DSC0002.JPG", "two");
     tree.write("card/.hidden", "not listed");
     tree.makeFolder("disk/trip(1)");
-    const CommandResult run = transfer({"--auto-folder", "--folder", "trip", "--rename", "--pattern", "Img###", "--upper",
-                                        "--delete", tree.path("card"), tree.path("disk")});
+    const CommandResult run = transfer({"--auto-folder", "--folder", "trip", "--rename", "--pattern", "Img###",
+                                        "--upper", "--delete", tree.path("card"), tree.path("disk")});
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(run.output.isEmpty() && run.errors.isEmpty()) << "not a terminal: nothing but errors is printed";
     EXPECT_EQ(tree.entries("disk/trip(2)"), QStringList({"IMG001.JPG", "IMG002.JPG"}));
@@ -78,6 +87,7 @@ TEST(TransferCommand, ExitStatusTellsDoneFailedAndWrongCommandLineApart)
         {"--version", {"--version"}, 0, "pakuro-transfer 2."},
         {"--help names the exit status", {"--help"}, 0, "Exit status:"},
         {"an unknown option", {"--bogus", tree.path("card"), tree.path("disk")}, 2, "bogus"},
+        {"a mistyped option", {"--dleete", tree.path("card"), tree.path("disk")}, 2, "Did you mean --delete?"},
         {"an option without its value", {tree.path("card"), tree.path("disk"), "--pattern"}, 2, "pattern"},
         {"DESTINATION missing", {tree.path("card")}, 2, "SOURCE and DESTINATION"},
         {"three folders", {tree.path("card"), tree.path("disk"), tree.path("disk")}, 2, "SOURCE and DESTINATION"},
@@ -85,7 +95,9 @@ TEST(TransferCommand, ExitStatusTellsDoneFailedAndWrongCommandLineApart)
         // An empty folder text names no folder, not the root folder.
         {"an empty destination", {tree.path("card"), ""}, 1, "(error 76)"},
         {"an empty source", {"", tree.path("disk")}, 1, "(error 76)"},
-        {"a card's root: nothing copied, a sub-folder named", {tree.path("root"), tree.path("disk")}, 0,
+        {"a card's root: nothing copied, a sub-folder named",
+         {tree.path("root"), tree.path("disk")},
+         0,
          "DCIM/100AAAAA"},
     };
     for (const Row &row : rows) {
@@ -106,11 +118,14 @@ TEST(TransferCommand, SpeaksTheLanguageOfTheLocale)
         const char *locale;
         QString meaning;
         QString usage;
+        QString nearest;
     };
     const Row rows[] = {
-        {"C.UTF-8", "Path not found. (error 76)", "Unknown option 'bogus'"},
-        {"en_GB.UTF-8", "Path not found. (error 76)", "Unknown option 'bogus'"},
-        {"ja_JP.UTF-8", "パスが見つかりません。 (エラー 76)", "'bogus' は未知のオプションです"}, // Qt's own text too
+        {"C.UTF-8", "Path not found. (error 76)", "Unknown option 'bogus'", "Did you mean --verbose?"},
+        {"en_GB.UTF-8", "Path not found. (error 76)", "Unknown option 'bogus'", "Did you mean --verbose?"},
+        // Qt's own text too
+        {"ja_JP.UTF-8", "パスが見つかりません。 (エラー 76)", "'bogus' は未知のオプションです",
+         "--verbose のことですか？"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.locale);
@@ -120,6 +135,8 @@ TEST(TransferCommand, SpeaksTheLanguageOfTheLocale)
         const CommandResult wrong = transfer({"--bogus"}, row.locale);
         EXPECT_EQ(wrong.exitCode, 2);
         EXPECT_TRUE(wrong.errors.contains(row.usage)) << wrong.errors.toStdString();
+        const CommandResult mistyped = transfer({"--verbsoe"}, row.locale);
+        EXPECT_TRUE(mistyped.errors.contains(row.nearest)) << mistyped.errors.toStdString();
     }
     EXPECT_EQ(tree.entries("card"), QStringList({"A.JPG"}));
 }
@@ -140,18 +157,28 @@ TEST(TransferCommand, DryRunWritesNothingAndNamesWhatTheRealRunDoes)
     struct Row {
         const char *name;
         QStringList options;
-        QStringList targets;   // as the dry run names them
+        QStringList targets;    // as the dry run names them
         QStringList afterwards; // the destination after the real run
         const char *alsoSays;
     };
     const Row rows[] = {
-        {"skip", {}, {"B.JPG -> b.jpg"}, {"a.jpg=old", "b.jpg=b", "photos(1)=(folder)"},
+        {"skip",
+         {},
+         {"B.JPG -> b.jpg"},
+         {"a.jpg=old", "b.jpg=b", "photos(1)=(folder)"},
          "A.JPG: skipped, a file of that name is already there"},
-        {"overwrite", {"--overwrite"}, {"A.JPG -> a.jpg", "B.JPG -> b.jpg"},
-         {"a.jpg=a", "b.jpg=b", "photos(1)=(folder)"}, "(replaces the file there)"},
-        {"rename", {"--rename", "--pattern", "a##", "--upper"}, {"A.JPG -> A02.JPG", "B.JPG -> A03.JPG"},
-         {"A02.JPG=a", "A03.JPG=b", "a.jpg=old", "photos(1)=(folder)"}, "A.JPG -> "},
-        {"numbered folder", {"--auto-folder", "--folder", "photos", "--delete"},
+        {"overwrite",
+         {"--overwrite"},
+         {"A.JPG -> a.jpg", "B.JPG -> b.jpg"},
+         {"a.jpg=a", "b.jpg=b", "photos(1)=(folder)"},
+         "(replaces the file there)"},
+        {"rename",
+         {"--rename", "--pattern", "a##", "--upper"},
+         {"A.JPG -> A02.JPG", "B.JPG -> A03.JPG"},
+         {"A02.JPG=a", "A03.JPG=b", "a.jpg=old", "photos(1)=(folder)"},
+         "A.JPG -> "},
+        {"numbered folder",
+         {"--auto-folder", "--folder", "photos", "--delete"},
          {"A.JPG -> photos(2)/a.jpg", "B.JPG -> photos(2)/b.jpg"},
          {"a.jpg=old", "photos(1)=(folder)", "photos(2)/a.jpg=a", "photos(2)/b.jpg=b", "photos(2)=(folder)"},
          "Would create the folder"},
@@ -181,6 +208,177 @@ TEST(TransferCommand, DryRunWritesNothingAndNamesWhatTheRealRunDoes)
         afterwards.removeAll("a01.jpg=taken");
         EXPECT_EQ(afterwards.join(" | ").toStdString(), row.afterwards.join(" | ").toStdString());
     }
+}
+
+} // namespace
+
+namespace {
+
+// The command line read inside this process: whatever it asks, the reader
+// answers with a value and leaves ending the program to its caller (this
+// test would end here otherwise).
+ParsedCommand parse(const QStringList &arguments)
+{
+    return parseTransferCommand(QStringList{"pakuro-transfer"} + arguments);
+}
+
+TEST(TransferCommandLine, ShortOptionsAreTheLongOnes)
+{
+    struct Row {
+        QStringList options;
+        bool dryRun;
+        bool verbose;
+    };
+    const Row rows[] = {
+        {{}, false, false},
+        {{"-n"}, true, false},
+        {{"-v"}, false, true},
+        {{"-nv"}, true, true},
+        {{"--dry-run", "--verbose"}, true, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.options.join(' ').toStdString());
+        const ParsedCommand parsed = parse(row.options + QStringList{"card", "disk"});
+        ASSERT_TRUE(std::holds_alternative<TransferCommand>(parsed));
+        EXPECT_EQ(std::get<TransferCommand>(parsed).dryRun, row.dryRun);
+        EXPECT_EQ(std::get<TransferCommand>(parsed).verbose, row.verbose);
+    }
+}
+
+TEST(TransferCommandLine, AMistypedOptionNamesTheNearestKnownOne)
+{
+    struct Row {
+        const char *typed;
+        const char *nearest; // nullptr: too far from any option to guess
+    };
+    const Row rows[] = {
+        {"--dleete", "--delete"}, // two letters swapped
+        {"--delte", "--delete"},  // one left out
+        {"--Delete", "--delete"}, // options are lower case
+        {"-delete", "--delete"},  // one dash
+        {"--dryrun", "--dry-run"},
+        {"--overwirte", "--overwrite"},
+        {"--presetfile", "--preset-file"},
+        {"--auto-fodler", "--auto-folder"},
+        {"--uper", "--upper"},
+        {"--bogus", nullptr},
+        {"--dl", nullptr}, // too short to tell
+        {"--move", nullptr},
+        {"-x", nullptr},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.typed);
+        const ParsedCommand parsed = parse({row.typed, "card", "disk"});
+        ASSERT_TRUE(std::holds_alternative<CommandAnswer>(parsed));
+        const CommandAnswer &answer = std::get<CommandAnswer>(parsed);
+        EXPECT_EQ(answer.status, kExitUsage);
+        EXPECT_TRUE(answer.text.contains("Unknown option")) << answer.text.toStdString();
+        EXPECT_TRUE(answer.text.endsWith("Try 'pakuro-transfer --help' for more information.\n"));
+        if (row.nearest)
+            EXPECT_TRUE(answer.text.contains(QString("Did you mean %1?").arg(row.nearest)))
+                << answer.text.toStdString();
+        else
+            EXPECT_FALSE(answer.text.contains("Did you mean")) << answer.text.toStdString();
+    }
+}
+
+TEST(TransferCommandLine, HelpVersionAndMistakesAreAnswersNotExits)
+{
+    int argc = 1;
+    char name[] = "pakuro-transfer";
+    char *argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion("2.1.0");
+    struct Row {
+        QStringList arguments;
+        ExitStatus status;
+        const char *says;
+    };
+    const Row rows[] = {
+        {{"--help"}, kExitDone, "Usage: pakuro-transfer"},
+        {{"-h"}, kExitDone, "Exit status:"},
+        {{"--version"}, kExitDone, "2.1.0\n"},
+        {{"card"}, kExitUsage, "give SOURCE and DESTINATION"},
+        {{"--preset", "4"}, kExitUsage, "--preset takes 1, 2 or 3"},
+        {{"--preset", "1", "--preset-file", "a.ini"}, kExitUsage, "cannot be used together"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.arguments.join(' ').toStdString());
+        const ParsedCommand parsed = parse(row.arguments);
+        ASSERT_TRUE(std::holds_alternative<CommandAnswer>(parsed));
+        EXPECT_EQ(std::get<CommandAnswer>(parsed).status, row.status);
+        EXPECT_TRUE(std::get<CommandAnswer>(parsed).text.contains(row.says))
+            << std::get<CommandAnswer>(parsed).text.toStdString();
+    }
+}
+
+TEST(TransferCommand, HelpSaysWhetherFilesAreCopiedOrMoved)
+{
+    const CommandResult help = transfer({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    // Joined up again: the description is wrapped to the terminal's width.
+    const QString said = QString(help.output).replace('\n', ' ');
+    for (const char *expected : {"Copies the files of SOURCE", "SOURCE keeps them", "With --delete they are moved",
+                                 "deleted from SOURCE once its copy has been read back", "-n, --dry-run",
+                                 "-v, --verbose", "move instead of copy"}) {
+        EXPECT_TRUE(said.contains(expected)) << expected << "\n" << help.output.toStdString();
+    }
+}
+
+// Runs pakuro-transfer with arguments given as bytes, the way a shell hands
+// them over. QProcess can only pass text and would turn bytes that are not
+// UTF-8 into replacement characters on the way, so a shell rebuilds each
+// argument from its bytes written as octal escapes.
+CommandResult transferWithByteArguments(const QList<QByteArray> &arguments)
+{
+    QString script = "exec \"$PAKURO\"";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PAKURO", PAKURO_TRANSFER);
+    environment.insert("LC_ALL", "C.UTF-8");
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString escaped;
+        for (const char byte : arguments[i])
+            escaped += QString("\\0%1").arg(uchar(byte), 3, 8, QChar('0'));
+        environment.insert(QString("ARGUMENT%1").arg(i), escaped);
+        script += QString(" \"$(printf '%b' \"$ARGUMENT%1\")\"").arg(i);
+    }
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start("/bin/sh", {"-c", script});
+    return resultOf(process);
+}
+
+// Removes, last first, what a test made under names its temporary folder
+// cannot name (QDir reads such names as text and misses them).
+struct RemovedAtEnd {
+    QStringList paths;
+    ~RemovedAtEnd()
+    {
+        for (auto path = paths.crbegin(); path != paths.crend(); ++path)
+            std::remove(encodeName(*path).constData());
+    }
+};
+
+TEST(TransferCommand, FoldersNamedInShiftJisAreTheFoldersGiven)
+{
+    TempTree tree;
+    PosixFileSystem fs;
+    // "カメラ", "写真" and "旅行" in Shift_JIS, as folders copied from an old
+    // Windows disk are named.
+    const QString card = tree.path() + "/" + decodeName("\x83\x4A\x83\x81\x83\x89");
+    const QString disk = tree.path() + "/" + decodeName("\x8E\xCA\x90\x5E");
+    const QString trip = decodeName("\x97\xB7\x8D\x73");
+    RemovedAtEnd made{{card, disk, disk + "/" + trip, disk + "/" + trip + "/dsc0001.jpg", card + "/DSC0001.JPG"}};
+    fs.makeFolder(card);
+    fs.makeFolder(disk);
+    replaceWholeFile(card + "/DSC0001.JPG", "photo");
+
+    const CommandResult run =
+        transferWithByteArguments({"--delete", "--folder", encodeName(trip), encodeName(card), encodeName(disk)});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(listFiles(fs, disk + "/" + trip), QStringList{"dsc0001.jpg"});
+    EXPECT_EQ(readWholeFile(disk + "/" + trip + "/dsc0001.jpg", 100, {}), "photo");
+    EXPECT_EQ(listFiles(fs, card), QStringList());
 }
 
 } // namespace

@@ -14,7 +14,7 @@ for file in pakuro pakuro-transfer working.avi Pakuro.hlp; do
   [ -f "$program_dir/$file" ] || { echo "missing in the program folder: $file"; exit 1; }
 done
 for file in bin/pakuro bin/pakuro-transfer share/applications/pakuro.desktop \
-            share/metainfo/com.example.pakuro.metainfo.xml share/icons/hicolor/32x32/apps/pakuro.png \
+            share/metainfo/io.github.pakuro.pakuro.metainfo.xml share/icons/hicolor/scalable/apps/pakuro.svg share/icons/hicolor/32x32/apps/pakuro.png \
             share/icons/hicolor/256x256/apps/pakuro.png share/man/man1/pakuro.1.gz \
             share/man/man1/pakuro-transfer.1.gz share/bash-completion/completions/pakuro-transfer \
             share/doc/pakuro/copyright share/doc/pakuro/changelog.gz; do
@@ -32,6 +32,26 @@ printf 'two' > "$work/card/DSC0002.JPG"
 
 gzip -dc "$prefix/share/man/man1/pakuro-transfer.1.gz" | grep -q 'dry\\-run' || { echo "the manual page does not describe --dry-run"; exit 1; }
 gzip -dc "$prefix/share/man/man1/pakuro-transfer.1.gz" | grep -qi 'exit status' || { echo "the manual page does not give the exit status"; exit 1; }
+# The page as text, without troff's fonts and escaped dashes.
+manual=$(gzip -dc "$prefix/share/man/man1/pakuro-transfer.1.gz" | sed -e 's/\\f[BIRP]//g' -e 's/\\-/-/g')
+for option in '-n, --dry-run' '-v, --verbose'; do
+  grep -qF -- "$option" <<<"$manual" || { echo "the manual page does not give $option"; exit 1; }
+done
+
+# The installed completion offers the short options beside the long ones.
+if [ -f /usr/share/bash-completion/bash_completion ]; then
+  offered=$(bash -c '
+    source /usr/share/bash-completion/bash_completion
+    source "$1"
+    COMP_WORDS=(pakuro-transfer -); COMP_CWORD=1; COMP_LINE="pakuro-transfer -"; COMP_POINT=${#COMP_LINE}
+    _pakuro_transfer pakuro-transfer - pakuro-transfer
+    printf "%s\n" "${COMPREPLY[@]}"' _ "$prefix/share/bash-completion/completions/pakuro-transfer")
+  for option in -n -v --dry-run --verbose --delete; do
+    grep -qx -- "$option" <<<"$offered" || { echo "the completion does not offer $option: $offered"; exit 1; }
+  done
+else
+  echo "install_tree: bash-completion is not installed, so the completion is not tried"
+fi
 
 # A preset from the card to the named folder, as the window saves it.
 preset() { printf '"%s","%s","","###",0,0,0,0,0,0\r\n' "$work/card" "$1"; }

@@ -1,13 +1,17 @@
 // Draws the program icon at the sizes a desktop's icon theme wants, crisp:
-// make_icons OUTPUT_FOLDER ART... writes OUTPUT_FOLDER/<n>x<n>/pakuro.png
-// for each size. Each size is one of the pieces of art (drawn at 16, 24 and
-// 32 pixels) enlarged a whole number of times, pixel for pixel, and centred;
-// no size is blended from another. Art larger than a size may lose an
-// empty border to fit it, never a drawn pixel.
+// make_icons OUTPUT_FOLDER SCALABLE_ART PIXEL_ART... writes
+// OUTPUT_FOLDER/<n>x<n>/pakuro.png for each size. The large sizes are
+// rendered from the scalable art (an SVG). Each small size is one of the
+// pieces of pixel art (drawn at 16, 24 and 32 pixels) enlarged a whole
+// number of times, pixel for pixel, and centred; no size is blended from
+// another. Pixel art larger than a size may lose an empty border to fit
+// it, never a drawn pixel. Fails (status 1) when a piece of art cannot be
+// read or an icon cannot be written.
 
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QSvgRenderer>
 
 #include <cstdio>
 #include <optional>
@@ -83,16 +87,41 @@ QImage drawAt(const Placement &placement, int size)
     return icon;
 }
 
+QImage rendered(QSvgRenderer &art, int size)
+{
+    QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    art.render(&painter);
+    return icon;
+}
+
+bool save(const QImage &icon, const QString &output, int size)
+{
+    const QString folder = QStringLiteral("%1/%2x%2").arg(output).arg(size);
+    QDir().mkpath(folder);
+    if (icon.save(folder + QStringLiteral("/pakuro.png")))
+        return true;
+    std::fprintf(stderr, "make_icons: cannot write %s\n", qPrintable(folder));
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc < 3) {
-        std::fputs("usage: make_icons OUTPUT_FOLDER ART...\n", stderr);
+    if (argc < 4) {
+        std::fputs("usage: make_icons OUTPUT_FOLDER SCALABLE_ART PIXEL_ART...\n", stderr);
         return 2;
     }
+    QSvgRenderer scalable(QString::fromLocal8Bit(argv[2]));
+    if (!scalable.isValid()) {
+        std::fprintf(stderr, "make_icons: %s is no SVG picture\n", argv[2]);
+        return 1;
+    }
     std::vector<Art> arts;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = 3; i < argc; ++i) {
         const QImage image = QImage(QString::fromLocal8Bit(argv[i])).convertToFormat(QImage::Format_ARGB32);
         if (image.isNull() || image.width() != image.height()) {
             std::fprintf(stderr, "make_icons: %s is no square picture\n", argv[i]);
@@ -101,18 +130,20 @@ int main(int argc, char **argv)
         arts.push_back({image, drawnArea(image)});
     }
     const QString output = QString::fromLocal8Bit(argv[1]);
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    // Up to 32 pixels each pixel of the art is placed by hand; above, the
+    // enlarged pixels would show as blocks.
+    for (int size : {16, 22, 24, 32}) {
         const std::optional<Placement> placement = bestPlacement(arts, size);
         if (!placement) {
             std::fprintf(stderr, "make_icons: no art fits %d × %d\n", size, size);
             return 1;
         }
-        const QString folder = QStringLiteral("%1/%2x%2").arg(output).arg(size);
-        QDir().mkpath(folder);
-        if (!drawAt(*placement, size).save(folder + QStringLiteral("/pakuro.png"))) {
-            std::fprintf(stderr, "make_icons: cannot write %s\n", qPrintable(folder));
+        if (!save(drawAt(*placement, size), output, size))
             return 1;
-        }
+    }
+    for (int size : {48, 64, 128, 256}) {
+        if (!save(rendered(scalable, size), output, size))
+            return 1;
     }
     return 0;
 }

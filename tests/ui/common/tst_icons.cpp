@@ -1,5 +1,6 @@
 // The program icon as the windows use it and as the icon theme gets it:
-// every size crisp, made of the drawings' own pixels.
+// every size crisp, the small ones made of the drawings' own pixels, the
+// large ones drawn from the scalable art.
 
 #include "program_icon.h"
 
@@ -45,8 +46,11 @@ private slots:
     void windowIconIsTheSixteenColourArt();
     void themeSizesAreWholeEnlargements_data();
     void themeSizesAreWholeEnlargements();
+    void largeThemeSizesAreDrawnFromTheScalableArt();
 
 private:
+    QImage themeIcon(int size);
+
     QTemporaryDir made_;
     bool drawn_ = false;
 };
@@ -82,10 +86,20 @@ void TestIcons::themeSizesAreWholeEnlargements_data()
     QTest::newRow("22") << 22 << "pakuro-24.xpm" << 1 << -1;
     QTest::newRow("24") << 24 << "pakuro-24.xpm" << 1 << 0;
     QTest::newRow("32") << 32 << "pakuro.xpm" << 1 << 0;
-    QTest::newRow("48") << 48 << "pakuro-24.xpm" << 2 << 0;
-    QTest::newRow("64") << 64 << "pakuro.xpm" << 2 << 0;
-    QTest::newRow("128") << 128 << "pakuro.xpm" << 4 << 0;
-    QTest::newRow("256") << 256 << "pakuro.xpm" << 8 << 0;
+}
+
+// The sizes make_icons draws for the icon theme, drawn once for all.
+QImage TestIcons::themeIcon(int size)
+{
+    if (!drawn_) {
+        QProcess makeIcons;
+        makeIcons.start(QStringLiteral(PAKURO_MAKE_ICONS), {made_.path(), QStringLiteral(PAKURO_DATA_DIR "/pakuro.svg"),
+                                                            QStringLiteral(PAKURO_DATA_DIR "/pakuro-16.xpm"),
+                                                            QStringLiteral(PAKURO_DATA_DIR "/pakuro-24.xpm"),
+                                                            QStringLiteral(PAKURO_DATA_DIR "/pakuro.xpm")});
+        drawn_ = makeIcons.waitForFinished(60000) && makeIcons.exitCode() == 0;
+    }
+    return QImage(made_.path() + QStringLiteral("/%1x%1/pakuro.png").arg(size)).convertToFormat(QImage::Format_ARGB32);
 }
 
 void TestIcons::themeSizesAreWholeEnlargements()
@@ -94,20 +108,34 @@ void TestIcons::themeSizesAreWholeEnlargements()
     QFETCH(QString, drawing);
     QFETCH(int, factor);
     QFETCH(int, offset);
-    if (!drawn_) {
-        QProcess makeIcons;
-        makeIcons.start(QStringLiteral(PAKURO_MAKE_ICONS),
-                        {made_.path(), QStringLiteral(PAKURO_DATA_DIR "/pakuro-16.xpm"),
-                         QStringLiteral(PAKURO_DATA_DIR "/pakuro-24.xpm"),
-                         QStringLiteral(PAKURO_DATA_DIR "/pakuro.xpm")});
-        QVERIFY(makeIcons.waitForFinished(60000));
-        QCOMPARE(makeIcons.exitCode(), 0);
-        drawn_ = true;
-    }
-    const QImage shown =
-        QImage(made_.path() + QStringLiteral("/%1x%1/pakuro.png").arg(size)).convertToFormat(QImage::Format_ARGB32);
+    const QImage shown = themeIcon(size);
+    QVERIFY(drawn_);
     QCOMPARE(shown.size(), QSize(size, size));
     QVERIFY(showsEnlarged(shown, art(drawing.toLatin1().constData()), factor, {offset, offset}));
+}
+
+// From 48 pixels up the icon is drawn at its size, with smooth edges, not
+// the small art's pixels grown into blocks.
+void TestIcons::largeThemeSizesAreDrawnFromTheScalableArt()
+{
+    for (int size : {48, 64, 128, 256}) {
+        const QImage shown = themeIcon(size);
+        QVERIFY(drawn_);
+        QCOMPARE(shown.size(), QSize(size, size));
+        for (const char *drawing : {"pakuro-16.xpm", "pakuro-24.xpm", "pakuro.xpm"}) {
+            const QImage small = art(drawing);
+            for (int factor = 1; factor * small.width() <= size; ++factor) {
+                const int offset = (size - factor * small.width()) / 2;
+                QVERIFY2(!showsEnlarged(shown, small, factor, {offset, offset}), drawing);
+            }
+        }
+        QSet<QRgb> colours;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x)
+                colours.insert(shown.pixel(x, y));
+        }
+        QVERIFY2(colours.size() > 64, qPrintable(QString("%1 colours at %2").arg(colours.size()).arg(size)));
+    }
 }
 
 QTEST_MAIN(TestIcons)
