@@ -115,6 +115,7 @@ QString detailText(const ProgramError &error, Language language)
     switch (error.detail()) {
     case Detail::None: return {};
     case Detail::System: return systemText(error.systemError(), error.access(), language);
+    case Detail::NotAFolder: return words("It is a file, not a folder.", "フォルダではなく、ファイルです。");
     case Detail::SourceFolderNotGiven:
         return words("No source folder is given.", "読み込み先のフォルダが指定されていません。");
     case Detail::DestinationFolderNotGiven:
@@ -181,6 +182,7 @@ QString errorText(const ProgramError &error, Language language, ShowPath showPat
 QString reasonWord(const ProgramError &error)
 {
     switch (error.detail()) {
+    case Detail::NotAFolder: return QStringLiteral("not-a-folder");
     case Detail::SourceFolderNotGiven: return QStringLiteral("no-source-folder");
     case Detail::DestinationFolderNotGiven: return QStringLiteral("no-destination-folder");
     case Detail::FolderNamePointsOutside: return QStringLiteral("folder-name-outside");

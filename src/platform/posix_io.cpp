@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pakuro::posix {
@@ -78,11 +79,16 @@ QString folderOf(const QString &path)
 
 Fd openFolder(const QString &folder)
 {
-    Fd dir(::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const QByteArray native = nativePath(folder);
+    Fd dir(::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.valid()) {
-        if (errno == ENOENT || errno == ENOTDIR)
+        const int error = errno;
+        struct stat info;
+        if (error == ENOTDIR && ::stat(native.constData(), &info) == 0 && !S_ISDIR(info.st_mode))
+            throw ProgramError(err::PathNotFound, folder, Detail::NotAFolder);
+        if (error == ENOENT || error == ENOTDIR)
             throw ProgramError(err::PathNotFound, folder);
-        throwErrno(errno, folder);
+        throwErrno(error, folder);
     }
     return dir;
 }

@@ -33,6 +33,7 @@ enum class Access { Other, Read, Write };
 enum class Detail {
     None,
     System,                    // the system's reason: systemError() and access()
+    NotAFolder,                // the path names a file, not a folder
     SourceFolderNotGiven,      // an empty source folder text
     DestinationFolderNotGiven, // an empty destination folder text
     FolderNamePointsOutside,   // the folder name holds a separator, or is "." or ".."

@@ -10,7 +10,9 @@ namespace pakuro {
 // record's fields (field 1 first); the kind says whether a field is a text
 // or a flag; the member is the setting it holds; the control numbers the
 // main window's box that shows it (Text<n> for a text, Check<n> for a
-// flag). Whatever walks the settings is derived from this table.
+// flag). The preset record, the preset window's fields and the window's
+// controls are derived from this table; the command line's options are
+// words of its own (transfer_command.cpp) that set the same members.
 enum class FieldKind { Text, Flag };
 
 struct SettingField {

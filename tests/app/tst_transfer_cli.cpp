@@ -95,6 +95,7 @@ TEST(TransferCommand, ExitStatusTellsDoneFailedAndWrongCommandLineApart)
         // An empty folder text names no folder, not the root folder.
         {"an empty destination", {tree.path("card"), ""}, 1, "(error 76)"},
         {"an empty source", {"", tree.path("disk")}, 1, "(error 76)"},
+        {"a file as SOURCE", {tree.path("card/A.JPG"), tree.path("disk")}, 1, "It is a file, not a folder."},
         {"a card's root: nothing copied, a sub-folder named",
          {tree.path("root"), tree.path("disk")},
          0,
@@ -117,21 +118,28 @@ TEST(TransferCommand, SpeaksTheLanguageOfTheLocale)
     struct Row {
         const char *locale;
         QString meaning;
+        QString detail;
         QString usage;
         QString nearest;
     };
     const Row rows[] = {
-        {"C.UTF-8", "Path not found. (error 76)", "Unknown option 'bogus'", "Did you mean --verbose?"},
-        {"en_GB.UTF-8", "Path not found. (error 76)", "Unknown option 'bogus'", "Did you mean --verbose?"},
+        {"C.UTF-8", "Path not found. (error 76)", "It is a file, not a folder.", "Unknown option 'bogus'",
+         "Did you mean --verbose?"},
+        {"en_GB.UTF-8", "Path not found. (error 76)", "It is a file, not a folder.", "Unknown option 'bogus'",
+         "Did you mean --verbose?"},
         // Qt's own text too
-        {"ja_JP.UTF-8", "パスが見つかりません。 (エラー 76)", "'bogus' は未知のオプションです",
-         "--verbose のことですか？"},
+        {"ja_JP.UTF-8", "パスが見つかりません。 (エラー 76)", "フォルダではなく、ファイルです。",
+         "'bogus' は未知のオプションです", "--verbose のことですか？"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.locale);
         const CommandResult failed = transfer({tree.path("card"), tree.path("no-disk")}, row.locale);
         EXPECT_EQ(failed.exitCode, 1);
         EXPECT_EQ(failed.errors, "pakuro-transfer: " + row.meaning + "\n" + tree.path("no-disk") + "/\n");
+        // Every word of a message, the system's reason included.
+        const CommandResult notAFolder = transfer({tree.path("card/A.JPG"), tree.path("card")}, row.locale);
+        EXPECT_EQ(notAFolder.errors,
+                  "pakuro-transfer: " + row.meaning + "\n" + tree.path("card/A.JPG") + "\n" + row.detail + "\n");
         const CommandResult wrong = transfer({"--bogus"}, row.locale);
         EXPECT_EQ(wrong.exitCode, 2);
         EXPECT_TRUE(wrong.errors.contains(row.usage)) << wrong.errors.toStdString();

@@ -202,3 +202,34 @@ TEST_F(TransferRules, AFileThatWillBeSkippedTakesNoRoom)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TransferRules, RunningOutOfMemoryKeepsTheAccountOfWhatWasDone)
+{
+    // Memory runs out while the third file is copied.
+    class Exhausted : public ForwardingFileSystem {
+    public:
+        using ForwardingFileSystem::ForwardingFileSystem;
+        std::unique_ptr<StagedCopy> stageCopy(const QString &source, const QString &folder, Checksumming how) override
+        {
+            if (++copies == 3)
+                throw std::bad_alloc();
+            return ForwardingFileSystem::stageCopy(source, folder, how);
+        }
+        int copies = 0;
+    } exhausted(realFs);
+    tree.write("card/C.JPG", "c");
+    entries.push_back({"C.JPG", true});
+    settings.deleteAfterTransfer = 1;
+    const TransferReport report = transfer(exhausted);
+    ASSERT_TRUE(report.failure);
+    EXPECT_EQ(report.failure->number(), err::OutOfMemory);
+    EXPECT_EQ(report.entries[0].outcome, EntryOutcome::Deleted);
+    EXPECT_EQ(report.entries[1].outcome, EntryOutcome::Deleted);
+    EXPECT_EQ(report.entries[2].outcome, EntryOutcome::Failed);
+    EXPECT_EQ(tree.entries("card"), QStringList({"C.JPG"}));
+    EXPECT_EQ(tree.entries("disk"), QStringList({"a.jpg", "b.jpg"}));
+}
+
+} // namespace

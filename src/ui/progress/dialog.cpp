@@ -190,7 +190,7 @@ void Dialog::finishRun()
 void Dialog::refreshLists()
 {
     // A folder that cannot be listed (the missing destination of a failed
-    // run) leaves its list empty; the outcome is reported all the same.
+    // run) leaves its list as it was; the outcome is reported all the same.
     try {
         host_.showSourceFolder();
     } catch (const ProgramError &) {

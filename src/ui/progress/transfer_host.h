@@ -26,8 +26,9 @@ public:
     virtual void setFolderTexts(const QString &sourceFolder, const QString &destinationFolder) = 0;
 
     // Points File1 at Text1, refreshes it and selects every entry.
-    // May throw ProgramError when the folder cannot be listed (the list is
-    // then left empty); the transfer run carries on with its next step.
+    // May throw ProgramError when the folder cannot be listed (the list then
+    // keeps its folder and entries); the transfer run carries on with its
+    // next step.
     virtual void showSourceFolder() = 0;
     // Points File2 at Text2 and refreshes it; fails like showSourceFolder.
     virtual void showDestinationFolder() = 0;

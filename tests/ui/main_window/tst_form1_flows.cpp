@@ -37,6 +37,8 @@ private slots:
     void failedTransferSaysWhatFailed();
     void aBoxNamingNoFolderIsRefused_data();
     void aBoxNamingNoFolderIsRefused();
+    void aNamePointingOutsideIsRefused_data();
+    void aNamePointingOutsideIsRefused();
     void namesCannotForgeTheMessage();
     void slotSelectionReloadAndSave();
     void aNeverSavedInstalledCopyHasNoSlotsYet();
@@ -207,6 +209,50 @@ void TestForm1Flows::aBoxNamingNoFolderIsRefused()
     QCOMPARE(form.ui.File1->folder(), tree.path("card"));
     QCOMPARE(namesOf(form.ui.File1), QStringList({"DSC0001.JPG", "DSC0002.JPG"}));
     QCOMPARE(form.ui.File2->folder(), tree.path("disk"));
+}
+
+void TestForm1Flows::aNamePointingOutsideIsRefused_data()
+{
+    QTest::addColumn<QString>("folderName");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("numbered");
+    QTest::addColumn<int>("rename");
+    QTest::newRow("folder up") << "../outside" << "###" << 0 << 0;
+    QTest::newRow("numbered folder up") << "../up" << "###" << 1 << 0;
+    QTest::newRow("pattern up") << "" << "../../x#" << 0 << 1;
+    QTest::newRow("pattern in a sub-folder") << "" << "sub/x##" << 0 << 1;
+}
+
+// A folder name or pattern, typed or loaded from a preset, that would put
+// copies outside the destination: refused with 75 before anything is made.
+void TestForm1Flows::aNamePointingOutsideIsRefused()
+{
+    QFETCH(QString, folderName);
+    QFETCH(QString, pattern);
+    QFETCH(int, numbered);
+    QFETCH(int, rename);
+    TempTree tree;
+    tree.write("work/card/DSC0001.JPG", "one");
+    tree.makeFolder("work/disk");
+
+    RecordingPrompts prompts;
+    TestWindow form;
+    showActive(form);
+    typeFolders(form, tree.path("work/card"), tree.path("work/disk"));
+    form.ui.Text3->setText(folderName);
+    setCheck(form.ui.Check1, 1); // delete after transfer
+    setCheck(form.ui.Check2, numbered);
+    setCheck(form.ui.Check4, rename);
+    form.ui.Text4->setText(pattern);
+    startAndWait(form, prompts);
+
+    QCOMPARE(prompts.informed, QStringList());
+    QCOMPARE(prompts.warned.size(), 1);
+    QVERIFY2(prompts.warned[0].contains(QStringLiteral("(エラー 75)")), qPrintable(prompts.warned[0]));
+    QCOMPARE(tree.entries(), QStringList({"work"}));
+    QCOMPARE(tree.entries("work"), QStringList({"card", "disk"}));
+    QCOMPARE(tree.entries("work/disk"), QStringList());
+    QCOMPARE(tree.entries("work/card"), QStringList({"DSC0001.JPG"}));
 }
 
 // A name holding line breaks shows them as symbols: it cannot add lines

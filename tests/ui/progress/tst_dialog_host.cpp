@@ -92,10 +92,13 @@ void FakeTransferHost::showDestinationFolder()
     list(File2, Text2->text());
 }
 
+// As the main window's lists do, a folder that cannot be listed leaves the
+// list as it was.
 void FakeTransferHost::list(QListWidget *list, const QString &folder)
 {
+    const QStringList names = listFiles(fs_, folder);
     list->clear();
-    list->addItems(listFiles(fs_, folder));
+    list->addItems(names);
 }
 
 void ScriptedPrompts::note(const QString &kind, const QString &text, const QString &details)

@@ -1,0 +1,187 @@
+// What a card, a preset file or a command line can make pakuro-transfer do:
+// nothing is written outside the destination, and no name can steer the
+// terminal, forge a line or break the log.
+
+#include "native_name.h"
+#include "temp_tree.h"
+#include "transfer_run.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringDecoder>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+using namespace pakuro;
+
+namespace {
+
+// Writes a file whose name is exactly these bytes.
+void writeRaw(const TempTree &tree, const QString &folder, const QByteArray &name, const QByteArray &content)
+{
+    const QByteArray path = QFile::encodeName(tree.path(folder)) + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << path.toStdString();
+    ASSERT_EQ(::write(fd, content.constData(), size_t(content.size())), content.size());
+    ::close(fd);
+}
+
+// What a terminal would act on: escape sequences, control characters,
+// characters that reorder text.
+bool steersATerminal(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\n')
+            continue;
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069))
+            return true;
+    }
+    return false;
+}
+
+struct EscapeRow {
+    const char *title;
+    QStringList options;
+    const char *preset; // a preset file's record, or nothing
+};
+
+class CommandLineEscapes : public ::testing::TestWithParam<EscapeRow> {};
+
+TEST_P(CommandLineEscapes, NothingIsWrittenOutsideTheDestination)
+{
+    const EscapeRow &row = GetParam();
+    TempTree tree;
+    tree.write("work/card/pwn.sh", "echo owned");
+    tree.write("work/card/A.JPG", "a");
+    tree.makeFolder("work/disk");
+    QStringList arguments = row.options;
+    if (row.preset) {
+        tree.write("evil.ini", row.preset);
+        arguments << "--preset-file" << tree.path("evil.ini");
+    }
+    arguments << "--delete" << tree.path("work/card") << tree.path("work/disk");
+    const CommandResult run = transfer(arguments);
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("(error 75)")) << run.errors.toStdString();
+    EXPECT_EQ(tree.entries(), row.preset ? QStringList({"evil.ini", "work"}) : QStringList({"work"}));
+    EXPECT_EQ(tree.entries("work"), QStringList({"card", "disk"}));
+    EXPECT_TRUE(tree.entries("work/disk").isEmpty());
+    EXPECT_EQ(tree.entries("work/card"), QStringList({"A.JPG", "pwn.sh"}));
+}
+
+const EscapeRow kEscapeRows[] = {
+    {"FolderUp", {"--folder", "../outside"}, nullptr},
+    {"NumberedFolderUp", {"--auto-folder", "--folder", "../up"}, nullptr},
+    {"PatternUp", {"--rename", "--pattern", "../../etc/profile.d/x#"}, nullptr},
+    // A preset read whole: its folders are overridden, its folder name is not.
+    {"PresetFolderName", {}, "\"/x\",\"/x\",\"../outside\",\"###\",1,0,0,0,0,0\r\n"},
+    {"PresetPattern", {}, "\"/x\",\"/x\",\"\",\"sub/x##\",1,0,0,1,0,0\r\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Settings, CommandLineEscapes, ::testing::ValuesIn(kEscapeRows),
+                         [](const auto &info) { return std::string(info.param.title); });
+
+class HostileNames : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tree.makeFolder("card");
+        tree.makeFolder("disk");
+        for (const QByteArray &name : kNames)
+            writeRaw(tree, "card", name, "picture " + name);
+    }
+
+    const QList<QByteArray> kNames = {
+        "\x1b]52;c;cm0gLXJmIH4=\x07.jpg", // OSC 52: writes "rm -rf ~" into the clipboard
+        "\x1b[8mhidden.jpg",             // SGR 8: hides every later line
+        "a\n3 copied (9 bytes) in 0.0 s.jpg", // a forged summary line
+        "b\rover.jpg",
+        "IMG_0001\xe2\x80\xaegpj.sh", // U+202E: shows as IMG_0001hs.jpg
+        "\xff\xfe-shift-jis.jpg",     // bytes that are not text
+    };
+    TempTree tree;
+};
+
+TEST_F(HostileNames, CannotSteerTheTerminalForgeLinesOrBreakTheLog)
+{
+    const QString log = tree.path("log.jsonl");
+    const CommandResult run = transfer({"--verbose", "--delete", "--log", log, tree.path("card"), tree.path("disk")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_FALSE(steersATerminal(run.output)) << run.output.toStdString();
+    EXPECT_FALSE(steersATerminal(run.errors)) << run.errors.toStdString();
+    // A copied and a deleted line per file, and the summary: nothing more.
+    const QStringList lines = run.output.split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), 2 * kNames.size() + 1) << run.output.toStdString();
+    EXPECT_TRUE(lines.last().startsWith("6 copied")) << lines.last().toStdString();
+    EXPECT_TRUE(run.output.contains("\\e]52;c;cm0gLXJmIH4=\\x07.jpg"));
+    EXPECT_TRUE(run.output.contains("IMG_0001\\u202egpj.sh"));
+    EXPECT_TRUE(run.output.contains("\\xff\\xfe-shift-jis.jpg"));
+
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    int objects = 0;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = strict(line);
+        EXPECT_FALSE(strict.hasError()) << "not valid UTF-8: " << line.toStdString();
+        EXPECT_FALSE(line.contains("\\udc")) << "a lone surrogate: " << line.toStdString();
+        EXPECT_FALSE(QJsonDocument::fromJson(line).object().isEmpty()) << line.toStdString();
+        ++objects;
+    }
+    EXPECT_EQ(objects, kNames.size());
+    EXPECT_TRUE(tree.entries("card").isEmpty());
+}
+
+TEST_F(HostileNames, AreEscapedInTheDryRunAndInErrors)
+{
+    const CommandResult dryRun = transfer({"--dry-run", "--rename", tree.path("card"), tree.path("disk")});
+    ASSERT_EQ(dryRun.exitCode, 0) << dryRun.errors.toStdString();
+    EXPECT_FALSE(steersATerminal(dryRun.output)) << dryRun.output.toStdString();
+    EXPECT_EQ(dryRun.output.split('\n', Qt::SkipEmptyParts).size(), 1 + kNames.size());
+
+    // An error naming a folder with an escape sequence in its name.
+    const QString hostileDisk = tree.path("disk\x1b[8m");
+    const CommandResult failed = transfer({tree.path("card"), hostileDisk});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.errors.contains("(error 76)")) << failed.errors.toStdString();
+    EXPECT_FALSE(steersATerminal(failed.errors)) << failed.errors.toStdString();
+
+    // The sub-folder suggested for a folder that holds only folders.
+    tree.makeFolder("root/a\x1b[8mb");
+    const CommandResult hint = transfer({tree.path("root"), tree.path("disk")});
+    EXPECT_FALSE(steersATerminal(hint.errors)) << hint.errors.toStdString();
+    EXPECT_TRUE(hint.errors.contains("$'\\e'")) << "quoted for the shell: " << hint.errors.toStdString();
+
+    // An unknown option is quoted back, and what is close to it named.
+    const CommandResult mistyped = transfer({"--verbsoe\x1b]52;c;cm0gLXJm\x07"});
+    EXPECT_EQ(mistyped.exitCode, 2);
+    EXPECT_FALSE(steersATerminal(mistyped.errors)) << mistyped.errors.toStdString();
+}
+
+TEST(LongNames, TheDryRunAndTheRealRunAgreeThatOneNameFailsAlone)
+{
+    TempTree tree;
+    const QString longName = "0" + QString(120, QChar(0x023A)) + ".JPG";
+    tree.write("card/" + longName, "long");
+    tree.write("card/A.JPG", "a");
+    tree.makeFolder("disk");
+    const CommandResult dryRun = transfer({"--dry-run", "--delete", tree.path("card"), tree.path("disk")});
+    EXPECT_EQ(dryRun.exitCode, 0) << dryRun.errors.toStdString();
+    EXPECT_TRUE(dryRun.output.contains(": failed (")) << dryRun.output.toStdString();
+    EXPECT_TRUE(dryRun.output.contains("The name is too long.")) << dryRun.output.toStdString();
+
+    const CommandResult run = transfer({"--delete", tree.path("card"), tree.path("disk")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains("The name is too long.")) << run.errors.toStdString();
+    EXPECT_EQ(tree.entries("disk"), QStringList({"a.jpg"}));
+    EXPECT_EQ(tree.entries("card"), QStringList({longName}));
+}
+
+} // namespace
