@@ -35,6 +35,7 @@
 #include "copy_pass.h"
 
 #include "background_flush.h"
+#include "copy_journal.h"
 #include "native_name.h"
 #include "program_error.h"
 #include "target_choice.h"
@@ -73,13 +74,6 @@ bool concernsOnlyItsEntry(const ProgramError &error)
     return false;
 }
 
-// A name that stands directly inside a folder, whatever the file system.
-bool isPlainName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
-}
-
 QString fileNameOf(const QString &entryName)
 {
     return entryName.mid(entryName.lastIndexOf(QLatin1Char('/')) + 1);
@@ -93,7 +87,8 @@ public:
           report_(report), targets_(destination, settings, fs), deletion_(fs)
     {
         report_.deleteAsked = settings.deletesSources();
-        startReport(report_, entries);
+        if (report_.entries.size() != entries.size())
+            startReport(report_, entries);
         targets_.protectEntryNames(entryNamesInDestination());
     }
 
@@ -146,6 +141,8 @@ private:
     void tryCopyEntry(size_t j)
     {
         const SourceEntry &entry = entries_[j];
+        if (report_.entries[j].outcome == EntryOutcome::Deleted)
+            return; // finished before the pass, from an interrupted transfer's journal
         if (!entry.selected) {
             record(j, EntryOutcome::Unselected);
             return;
@@ -279,6 +276,7 @@ private:
         for (qsizetype taken = 0;; ++taken) {
             checkTargetName(staged.targetName);
             const QString target = destination_.pathOf(staged.targetName);
+            journal_.aboutToName(staged.source, staged.copy->checksum, staged.targetName);
             switch (fs_.name(*staged.copy, target, replaceMode())) {
             case NameOutcome::Named:
                 batch.named.push_back({{staged.entry, staged.source, target, staged.copy->checksum, staged.copy->source},
@@ -476,6 +474,8 @@ private:
     TransferReport &report_;
     TargetChooser targets_;
     VerifiedDeletion deletion_;
+    CopyJournal journal_{fs_, DestinationFolder(settings_.destinationFolder), destination_,
+                         settings_.deletesSources()};
     BackgroundFlush flush_{fs_, destination_.path()};
     std::deque<Batch> batches_; // oldest first
     // Two batches hold unnamed copies at a time: the one flushing and the one filling.

@@ -30,7 +30,9 @@ void startReport(TransferReport &report, const SourceList &entries);
 // file's own name (never its folder), replacing existing files in
 // overwrite mode and leaving them alone in skip mode. The name is forced
 // to upper or lower case. The bar moves after every entry, selected or
-// not. Creates no folders.
+// not. Creates no folders. Entries report already holds as Deleted
+// (finished from the journal of an interrupted transfer) are left as they
+// are.
 //
 // Nothing is ever lost on the way:
 //  - a copy gets its final name only once it is durable on the disk, and
@@ -40,7 +42,10 @@ void startReport(TransferReport &report, const SourceList &entries);
 //  - a source is deleted (on request) only once its copy is found intact on
 //    the disk, and only while it is still the file that was read;
 //  - a source that is not a regular file is not even opened;
-//  - every copy lies directly inside destinationFolder.
+//  - every copy lies directly inside destinationFolder;
+//  - when sources are deleted, each copy is noted in a journal before it
+//    is named (copy_journal.h), so that a transfer killed before deleting
+//    their sources can be finished by the next one.
 //
 // What became of every entry goes into report, and to progress as it is
 // known. A failure that concerns one entry only (a name too long for the

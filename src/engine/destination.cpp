@@ -56,10 +56,10 @@ DestinationFolder fixedFolder(const TransferSettings &settings, FileSystem &fs)
     return DestinationFolder(parent + name);
 }
 
+// An empty folder name stands for the destination itself.
 bool pointsOutside(const QString &name)
 {
-    return name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String(".")
-           || name == QLatin1String("..");
+    return !name.isEmpty() && !isPlainName(name);
 }
 
 } // namespace

@@ -15,4 +15,10 @@ QString DestinationFolder::pathOf(const QString &name) const
     return endsWithSeparator(path_) ? path_ + name : path_ + separator() + name;
 }
 
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
 } // namespace pakuro

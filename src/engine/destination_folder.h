@@ -24,4 +24,8 @@ private:
     QString path_;
 };
 
+// Whether name stands for an entry directly inside a folder, whatever the
+// file system: not empty, no separator ("/" or "\\"), not "." or "..".
+bool isPlainName(const QString &name);
+
 } // namespace pakuro

@@ -44,6 +44,10 @@ public:
     bool deleteIfUnchanged(const QString &, const FileIdentity &) override { return true; }
     std::unique_ptr<FolderLock> lockFolder(const QString &) override;
     void removeLeftovers(const QString &) override {}
+    std::unique_ptr<JournalFile> startJournal(const QString &) override { return nullptr; }
+    // What an interrupted transfer left is finished only by a real run: a
+    // dry run, which checks no copy, cannot tell which of them would be.
+    std::vector<std::unique_ptr<LeftJournal>> leftJournals(const QString &) override { return {}; }
 
     // The folders a real run would have made, in order.
     const QStringList &foldersMade() const { return foldersMade_; }

@@ -1,12 +1,21 @@
 #include "transfer.h"
 
 #include "destination.h"
+#include "earlier_transfers.h"
 #include "room.h"
 
 #include <QElapsedTimer>
 
 namespace pakuro {
 namespace {
+
+// entries with those given no longer selected.
+SourceList withoutEntries(SourceList entries, const std::vector<size_t> &given)
+{
+    for (const size_t entry : given)
+        entries[entry].selected = false;
+    return entries;
+}
 
 void checkFolderTexts(const TransferSettings &settings)
 {
@@ -22,11 +31,22 @@ void transfer(TransferSettings &settings, const SourceList &entries, ProgressSin
 {
     checkFolderTexts(settings);
     normaliseFolders(settings);
-    progress.bytesToCopy(checkRoom(settings, entries, fs));
+    const DestinationFolder base(settings.destinationFolder);
+    std::vector<size_t> finished;
+    if (settings.deletesSources()) {
+        report.destinationFolder = base;
+        finished = finishEarlierTransfers(settings, entries, fs, report);
+    }
+    progress.bytesToCopy(checkRoom(settings, withoutEntries(entries, finished), fs));
     const DestinationFolder destination = prepareDestination(settings, fs);
     const std::unique_ptr<FolderLock> lock = fs.lockFolder(destination.path());
     fs.removeLeftovers(destination.path());
     report.destinationFolder = destination;
+    for (const size_t entry : finished) {
+        EntryResult &result = report.entries[entry];
+        result.targetName = nameFromDestination(result.targetName, base, destination);
+        progress.entryDone(result, destination);
+    }
     CopyStart(destination, settings, entries, progress, fs, report);
 }
 

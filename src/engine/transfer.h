@@ -10,13 +10,17 @@ namespace pakuro {
 //     anything is made;
 //  2. both folder texts normalised (written back into settings at once, so
 //     the caller keeps them even when the transfer fails);
-//  3. room: the selected files must fit into the free space of the
+//  3. when sources are to be deleted, what transfers killed before
+//     deleting the sources of their named copies left to do is finished
+//     first (earlier_transfers.h): those entries are Deleted, not copied
+//     again;
+//  4. room: the selected files must fit into the free space of the
 //     destination's disk, or the transfer ends with 61 before anything is
 //     made (see room.h);
-//  4. the destination folder prepared and locked against other transfers
+//  5. the destination folder prepared and locked against other transfers
 //     (another one writing there fails this one with 75), and temporary
 //     files that killed transfers left there removed;
-//  5. the copy pass.
+//  6. the copy pass.
 // Touches no widget: safe to run on a worker thread, reporting through
 // progress. Never throws: a failure, running out of memory included, is
 // the report's failure, with what was done before it.

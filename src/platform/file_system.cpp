@@ -10,4 +10,14 @@ bool FileSystem::nameFits(const QString &, const QString &name)
     return encodeName(name).size() <= kNameBytes;
 }
 
+std::unique_ptr<JournalFile> FileSystem::startJournal(const QString &)
+{
+    return nullptr;
+}
+
+std::vector<std::unique_ptr<LeftJournal>> FileSystem::leftJournals(const QString &)
+{
+    return {};
+}
+
 } // namespace pakuro

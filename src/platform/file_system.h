@@ -73,6 +73,29 @@ public:
     virtual ~FolderLock() = default;
 };
 
+// A transfer that deletes its sources notes each copy in a journal, a
+// hidden file of the destination folder, before it names the copy. A
+// transfer that ends removes its journal; one killed before deleting the
+// sources of its named copies leaves it behind, and the next transfer into
+// that folder finishes that work instead of copying the photos again.
+class JournalFile {
+public:
+    // Removes the journal.
+    virtual ~JournalFile() = default;
+    // Adds records; false when they could not be written.
+    virtual bool append(const QByteArray &records) = 0;
+};
+
+// The journal of a transfer that is no longer running, read whole and held
+// so that no other transfer reads it meanwhile. Released, it stays.
+class LeftJournal {
+public:
+    virtual ~LeftJournal() = default;
+    virtual const QByteArray &records() const = 0;
+    // Removes it once everything it records is settled.
+    virtual void remove() = 0;
+};
+
 // The file services the engine, the presets and the lists rely on. Every
 // failure throws ProgramError with the program's error number, the path
 // and, where the number alone would mislead, the reason.
@@ -159,6 +182,16 @@ public:
     // Removes the temporary files that transfers killed half-way left in
     // folder. Call only while holding its lock.
     virtual void removeLeftovers(const QString &folder) = 0;
+
+    // Starts a journal in folder, or returns nothing where the file system
+    // cannot keep one that other transfers can tell from a running one's
+    // (no file locks): a transfer killed there leaves its sources and its
+    // copies both, as without a journal.
+    virtual std::unique_ptr<JournalFile> startJournal(const QString &folder);
+
+    // The journals left in folder by transfers no longer running. A journal
+    // that cannot be read is passed over.
+    virtual std::vector<std::unique_ptr<LeftJournal>> leftJournals(const QString &folder);
 };
 
 } // namespace pakuro

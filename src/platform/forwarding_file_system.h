@@ -35,6 +35,11 @@ public:
     }
     std::unique_ptr<FolderLock> lockFolder(const QString &folder) override { return inner_.lockFolder(folder); }
     void removeLeftovers(const QString &folder) override { inner_.removeLeftovers(folder); }
+    std::unique_ptr<JournalFile> startJournal(const QString &folder) override { return inner_.startJournal(folder); }
+    std::vector<std::unique_ptr<LeftJournal>> leftJournals(const QString &folder) override
+    {
+        return inner_.leftJournals(folder);
+    }
 
 protected:
     FileSystem &inner() const { return inner_; }

@@ -39,6 +39,8 @@ public:
     bool deleteIfUnchanged(const QString &path, const FileIdentity &identity) override;
     std::unique_ptr<FolderLock> lockFolder(const QString &folder) override;
     void removeLeftovers(const QString &folder) override;
+    std::unique_ptr<JournalFile> startJournal(const QString &folder) override;       // posix_journal.cpp
+    std::vector<std::unique_ptr<LeftJournal>> leftJournals(const QString &folder) override; // posix_journal.cpp
 
     // Whether the file system holding folder is flushed per file.
     bool flushesPerFile(const QString &folder);

@@ -12,9 +12,13 @@
 #include "transfer_process.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -223,6 +227,80 @@ TEST_P(KillSweep, SecondTransferLeavesNoLeftoverAndLosesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Transfers, KillSweep, ::testing::ValuesIn(kSweeps),
+                         [](const ::testing::TestParamInfo<Sweep> &info) { return std::string(info.param.name); });
+
+// Every file below folder, by its path there.
+Photos readTree(const QString &folder)
+{
+    Photos files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        files[QDir(folder).relativeFilePath(path)] = file.open(QIODevice::ReadOnly) ? file.readAll() : "(unreadable)";
+    }
+    return files;
+}
+
+// Moves that rename or make a numbered folder, killed and run again: the
+// second run finishes what the first named instead of copying it again.
+using KillThenRerun = KillSweep;
+
+TEST_P(KillThenRerun, EveryPhotoEndsUpOnTheDiskExactlyOnce)
+{
+    const Sweep &sweep = GetParam();
+    std::mt19937 random(20261214u + unsigned(std::strlen(sweep.name)));
+    const Photos photos = makePhotos(kPhotos, random, 512, 3072);
+    layOut(photos, {});
+    const qint64 whole = runAndKill({KillPoint::AfterDelay, kTransferTimeoutMs});
+    std::vector<KillPoint> points;
+    for (long k = 1; k <= kPhotos; ++k)
+        points.push_back({KillPoint::AtFinalName, k}); // seen only where names appear at the top
+    for (int i = 0; i < 2 * kDelayedKills; ++i) {
+        std::uniform_int_distribution<long> within(whole * i / (2 * kDelayedKills), whole * (i + 1) / (2 * kDelayedKills));
+        points.push_back({KillPoint::AfterDelay, within(random)});
+    }
+    int failingKills = 0;
+    for (const KillPoint &point : points) {
+        layOut(photos, {});
+        for (const QString &made : QDir(disk_).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            QDir(disk_ + '/' + made).removeRecursively();
+        runAndKill(point);
+
+        TransferProcess second(sweep.options + QStringList{card_, disk_});
+        ASSERT_TRUE(second.waitForExit(kTransferTimeoutMs)) << "the second transfer did not end";
+        QStringList problems;
+        if (!second.exitedNormally() || second.exitCode() != 0)
+            problems << "the second transfer did not move everything: " + second.output();
+        const Photos onDisk = readTree(disk_);
+        for (const auto &[path, bytes] : onDisk) {
+            if (QFileInfo(path).fileName().startsWith('.'))
+                problems << "left behind: " + path;
+        }
+        const Photos onCard = readFiles(card_);
+        for (const auto &[name, bytes] : photos) {
+            int copies = onCard.count(name) && onCard.at(name) == bytes;
+            for (const auto &[path, content] : onDisk)
+                copies += content == bytes;
+            if (copies != 1)
+                problems << QString("%1 is there %2 times").arg(name).arg(copies);
+        }
+        if (!problems.isEmpty() && ++failingKills <= 3) {
+            ADD_FAILURE() << "pakuro-transfer " << sweep.options.join(' ').toStdString() << " killed "
+                          << point.describe().toStdString() << " (a whole run takes " << whole
+                          << " ms), then run again:\n  " << problems.join("\n  ").toStdString();
+        }
+    }
+    EXPECT_EQ(failingKills, 0) << "kill points after which a photo was lost or doubled, of " << points.size();
+}
+
+const Sweep kMoves[] = {
+    {"rename_delete", Place::TemporaryFolder, {"--rename", "--pattern", "trip-###", "--delete"}},
+    {"auto_folder_delete", Place::TemporaryFolder, {"--auto-folder", "--folder", "trip", "--delete"}},
+    {"exfat_rename_delete", Place::ExfatStick, {"--rename", "--pattern", "trip-###", "--delete"}},
+    {"exfat_auto_folder_delete", Place::ExfatStick, {"--auto-folder", "--folder", "trip", "--delete"}},
+};
+INSTANTIATE_TEST_SUITE_P(Moves, KillThenRerun, ::testing::ValuesIn(kMoves),
                          [](const ::testing::TestParamInfo<Sweep> &info) { return std::string(info.param.name); });
 
 } // namespace
