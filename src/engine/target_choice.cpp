@@ -49,6 +49,8 @@ std::variant<QString, EntryOutcome> TargetChooser::choose(const QString &fileNam
     const auto targetFile = fs_.identify(pathOf(target));
     if (sourceFile && targetFile && sourceFile->sameFileAs(*targetFile))
         return EntryOutcome::SameFile;
+    if (lookups_.hasExactName(folder, target, LookupScope::FilesOnly))
+        listedTargets_.insert(target);
     return target;
 }
 

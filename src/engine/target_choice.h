@@ -52,6 +52,13 @@ public:
     bool tooManyTaken(qsizetype misses);
 
     // Whether name is reserved (case disregarded).
+    // Overwrite mode: whether the target choose() gave names a file the
+    // destination's listing shows. Only such a file is replaced; a name
+    // that turns out taken although no listed file has it (a file made
+    // meanwhile, another name of a listed file such as NTFS's short
+    // names) is left alone.
+    bool replacesAListedFile(const QString &target) const { return listedTargets_.contains(target); }
+
     bool isReserved(const QString &name);
     void reserve(const QString &name);
 
@@ -66,6 +73,7 @@ private:
     FileSystem &fs_;
     LookupCache lookups_;
     QSet<QString> entryNamesHere_;
+    QSet<QString> listedTargets_; // overwrite targets the listing shows
     NamePattern pattern_;
     int counter_ = 1;
 };

@@ -196,6 +196,25 @@ TEST_F(PassFaults, ANameTakenJustBeforeTheCopyIsNeverOverwritten)
     EXPECT_FALSE(tree.exists("card/A.JPG"));
 }
 
+// Overwrite mode replaces only a file the destination's listing showed: a
+// name that turns out taken by a file it did not show (made meanwhile, or
+// another name of a listed file, as NTFS's short names are) is left alone.
+TEST_F(PassFaults, OverwriteReplacesOnlyAFileTheListingShowed)
+{
+    tree.write("disk/b.jpg", "old b, listed");
+    settings.overwriteFiles = 1;
+    faulty.before = [&](Op op, const QString &target) {
+        if (op == Op::Name && target.endsWith("a.jpg") && !tree.exists("disk/a.jpg"))
+            tree.write("disk/a.jpg", "someone else's");
+    };
+    runPass(faulty);
+    EXPECT_EQ(tree.read("disk/a.jpg"), "someone else's");
+    EXPECT_EQ(tree.read("disk/b.jpg"), contentOf("B.JPG")) << "a listed file is replaced";
+    EXPECT_TRUE(tree.exists("card/A.JPG")) << "a skipped file keeps its source";
+    EXPECT_FALSE(tree.exists("card/B.JPG"));
+    EXPECT_EQ(report.entries[0].outcome, EntryOutcome::Skipped);
+}
+
 TEST_F(PassFaults, AFailedTransferWithoutDeleteStillFlushesAndNamesWhatItCopied)
 {
     settings.deleteAfterTransfer = 0;
