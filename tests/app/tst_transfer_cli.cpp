@@ -71,6 +71,24 @@ TEST(TransferCommand, AFileSizeLimitIsAClearErrorAndLosesNothing)
     EXPECT_EQ(tree.entries("disk"), QStringList());
 }
 
+TEST(TransferCommand, AFewDescriptorsMakeSmallerBatchesNotAFailure)
+{
+    TempTree tree;
+    for (int i = 0; i < 40; ++i)
+        tree.write(QStringLiteral("card/DSC%1.JPG").arg(i, 4, 10, QLatin1Char('0')), QByteArray::number(i));
+    tree.makeFolder("disk");
+    QProcess process;
+    process.setChildProcessModifier([] {
+        const struct rlimit limit = {20, 20};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    });
+    process.start(PAKURO_TRANSFER, {"--delete", tree.path("card"), tree.path("disk")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(tree.entries("disk").size(), 40);
+    EXPECT_TRUE(tree.entries("card").isEmpty());
+}
+
 TEST(TransferCommand, ExitStatusTellsDoneFailedAndWrongCommandLineApart)
 {
     TempTree tree;
@@ -385,7 +403,7 @@ TEST(TransferCommand, FoldersNamedInShiftJisAreTheFoldersGiven)
         transferWithByteArguments({"--delete", "--folder", encodeName(trip), encodeName(card), encodeName(disk)});
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(listFiles(fs, disk + "/" + trip), QStringList{"dsc0001.jpg"});
-    EXPECT_EQ(readWholeFile(disk + "/" + trip + "/dsc0001.jpg", 100, {}), "photo");
+    EXPECT_EQ(readWholeFile(disk + "/" + trip + "/dsc0001.jpg", 100), "photo");
     EXPECT_EQ(listFiles(fs, card), QStringList());
 }
 
