@@ -277,7 +277,7 @@ private:
             checkTargetName(staged.targetName);
             const QString target = destination_.pathOf(staged.targetName);
             journal_.aboutToName(staged.source, staged.copy->checksum, staged.targetName);
-            switch (fs_.name(*staged.copy, target, replaceMode())) {
+            switch (fs_.name(*staged.copy, target, replaceModeFor(staged.targetName))) {
             case NameOutcome::Named:
                 batch.named.push_back({{staged.entry, staged.source, target, staged.copy->checksum, staged.copy->source},
                                        staged.targetName,
@@ -454,10 +454,11 @@ private:
         return names;
     }
 
-    ReplaceMode replaceMode() const
+    ReplaceMode replaceModeFor(const QString &targetName) const
     {
-        return !settings_.renamesFiles() && settings_.overwritesFiles() ? ReplaceMode::Replace
-                                                                        : ReplaceMode::NoReplace;
+        return !settings_.renamesFiles() && settings_.overwritesFiles() && targets_.replacesAListedFile(targetName)
+                   ? ReplaceMode::Replace
+                   : ReplaceMode::NoReplace;
     }
 
     void reportProgress(size_t j)

@@ -41,7 +41,7 @@ public:
     NameOutcome name(StagedCopy &copy, const QString &target, ReplaceMode mode) override;
     void flushFolder(const QString &) override {}
     void verify(const QString &, const Checksum &) override {}
-    bool deleteIfUnchanged(const QString &, const FileIdentity &) override { return true; }
+    bool deleteIfUnchanged(const QString &, const FileIdentity &, const Checksum &) override { return true; }
     std::unique_ptr<FolderLock> lockFolder(const QString &) override;
     void removeLeftovers(const QString &) override {}
     std::unique_ptr<JournalFile> startJournal(const QString &) override { return nullptr; }

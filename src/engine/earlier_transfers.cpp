@@ -78,7 +78,7 @@ private:
             return false;
         if (!holds(fs_, copy, record.checksum) || !holds(fs_, record.source, record.checksum))
             return false;
-        if (!fs_.deleteIfUnchanged(record.source, *source))
+        if (!fs_.deleteIfUnchanged(record.source, *source, record.checksum))
             return false;
         EntryResult &result = report_.entries[entry];
         result.outcome = EntryOutcome::Deleted;

@@ -21,7 +21,7 @@ enum class EntryOutcome {
     FolderInTheWay, // a folder has the target's name; the source stays
     AlreadyWritten, // another entry of this transfer wrote, or is, that name; the source stays
     SameFile,       // the target is the source itself: left alone
-    NotRegularFile, // a FIFO, a device or the like: not read; it stays
+    NotRegularFile, // a FIFO, a device, a link leading out of its folder: not read; it stays
     KeptChanged,    // copied, but the source changed after it was read: it stays
     KeptUnchecked,  // copied, but the copy could not be flushed or failed its check: the source stays
     Failed,         // copying, naming or deleting it failed; the source stays

@@ -115,10 +115,13 @@ VerifiedDeletion::Result VerifiedDeletion::check(const Copy &copy)
     try {
         fs_.verify(copy.target, copy.checksum);
     } catch (const ProgramError &error) {
+        // A disk that cannot be checked keeps every source; copying goes on.
+        if (error.detail() == Detail::CannotReadBack)
+            return {copy.entry, EntryOutcome::KeptUnchecked, std::make_shared<const ProgramError>(error)};
         return fail(error, EntryOutcome::KeptUnchecked);
     }
     try {
-        if (!fs_.deleteIfUnchanged(copy.source, copy.sourceIdentity))
+        if (!fs_.deleteIfUnchanged(copy.source, copy.sourceIdentity, copy.checksum))
             return {copy.entry, EntryOutcome::KeptChanged,
                     std::make_shared<const ProgramError>(0, copy.source, Detail::ChangedAfterRead)};
     } catch (const ProgramError &error) {

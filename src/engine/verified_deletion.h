@@ -18,7 +18,8 @@ namespace pakuro {
 // disk. It is handed batches of copies that are already named and flushed;
 // each copy is read back from the disk and checked against the checksum
 // taken while its source was read, and the source is deleted only if it
-// is still the file that was read. Batches are checked on a thread of their
+// is still the file that was read; on a disk that cannot be read back,
+// every source is kept and the copying goes on. Batches are checked on a thread of their
 // own while the next ones are being copied; handOver() waits when the
 // checking is a few batches behind (kBatchesAhead in the source).
 //

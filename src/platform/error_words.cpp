@@ -137,6 +137,10 @@ QString detailText(const ProgramError &error, Language language)
     case Detail::CopyDiffers:
         return words("The copy read back from the disk differs from the source. The source is not deleted.",
                      "コピーしたファイルの内容が元のファイルと一致しません。元のファイルは削除していません。");
+    case Detail::CannotReadBack:
+        return words("This disk cannot be read back past its own memory, so the copy is not checked and its "
+                     "source is not deleted.",
+                     "このディスクでは書き込んだ内容を読み直して確かめられないため、元のファイルは削除していません。");
     case Detail::FolderBusy:
         return words("Another transfer is writing into this folder. Try again when it is done.",
                      "別の転送がこのフォルダに書き込んでいます。終わってからやり直してください。");
@@ -191,6 +195,7 @@ QString reasonWord(const ProgramError &error)
     case Detail::EveryNumberTaken: return QStringLiteral("every-number-taken");
     case Detail::NotEnoughRoom: return QStringLiteral("not-enough-room");
     case Detail::CopyDiffers: return QStringLiteral("copy-differs");
+    case Detail::CannotReadBack: return QStringLiteral("cannot-read-back");
     case Detail::FolderBusy: return QStringLiteral("folder-busy");
     case Detail::TransferEnded: return QStringLiteral("transfer-ended");
     case Detail::ChangedAfterRead: return QStringLiteral("changed-after-read");

@@ -32,6 +32,7 @@ struct FileIdentity {
     quint64 inode = 0;
     qint64 size = 0;
     qint64 modifiedNs = 0;
+    qint64 changedNs = 0; // the inode's change time, where the file system keeps one
     bool sameFileAs(const FileIdentity &other) const { return device == other.device && inode == other.inode; }
     friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
 };
@@ -132,9 +133,10 @@ public:
     // What stands at path (a link followed), or nothing when no file does.
     virtual std::optional<FileIdentity> identify(const QString &path) = 0;
 
-    // Writes source into a temporary file of targetFolder. The source is
-    // opened without blocking; returns nothing, having read nothing, when
-    // it is not a regular file (a FIFO, a device, a folder). Fails with the
+    // Writes source into a temporary file of targetFolder, readable by no
+    // more people than the source. The source is opened without blocking;
+    // returns nothing, having read nothing, when it is not a regular file
+    // (a FIFO, a device, a folder) or a link that leads out of its folder. Fails with the
     // reason when the source cannot be read or the copy cannot be written;
     // a failure leaves nothing behind.
     virtual std::unique_ptr<StagedCopy> stageCopy(const QString &source, const QString &targetFolder,
@@ -171,9 +173,15 @@ public:
     // expected. Fails with 57 on a mismatch.
     virtual void verify(const QString &path, const Checksum &expected) = 0;
 
-    // Deletes path if it is still the file identity describes. Returns
-    // false, deleting nothing, when it has changed or gone.
-    virtual bool deleteIfUnchanged(const QString &path, const FileIdentity &identity) = 0;
+    // Deletes path if it is still the file that was read: identity as it
+    // was when its last byte was read, bytesRead the checksum of what was
+    // read. The decision is taken on the very file that is unlinked, so a
+    // file put under the name meanwhile, or bytes written into the source
+    // (whatever its time stamps say), keep it. Returns false, deleting
+    // nothing, when it has changed or gone; fails with 68 when the medium
+    // holding it is gone.
+    virtual bool deleteIfUnchanged(const QString &path, const FileIdentity &identity,
+                                   const Checksum &bytesRead) = 0;
 
     // One transfer at a time writes into a folder: fails with 75 when
     // another one holds it.

@@ -29,9 +29,9 @@ public:
     }
     void flushFolder(const QString &folder) override { inner_.flushFolder(folder); }
     void verify(const QString &path, const Checksum &expected) override { inner_.verify(path, expected); }
-    bool deleteIfUnchanged(const QString &path, const FileIdentity &identity) override
+    bool deleteIfUnchanged(const QString &path, const FileIdentity &identity, const Checksum &bytesRead) override
     {
-        return inner_.deleteIfUnchanged(path, identity);
+        return inner_.deleteIfUnchanged(path, identity, bytesRead);
     }
     std::unique_ptr<FolderLock> lockFolder(const QString &folder) override { return inner_.lockFolder(folder); }
     void removeLeftovers(const QString &folder) override { inner_.removeLeftovers(folder); }

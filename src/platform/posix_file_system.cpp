@@ -7,10 +7,12 @@
 #include "posix_staged_copy.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
@@ -47,6 +49,25 @@ bool syncfsReachesDevice(long type)
     return false;
 }
 
+// The process's umask, read without changing it (umask() would change it
+// for every thread for a moment).
+mode_t readCreationMask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask & 0777);
+            }
+        }
+    }
+    return 022;
+}
+mode_t creationMask = 022;
+
 // Once per process: a write past the file size limit becomes a clear
 // error instead of a signal that kills the program without a word, and
 // a batch of copies awaiting their names may hold many descriptors.
@@ -55,6 +76,7 @@ void prepareProcess()
     static std::once_flag once;
     std::call_once(once, [] {
         ::signal(SIGXFSZ, SIG_IGN);
+        creationMask = readCreationMask();
         struct rlimit files;
         if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
             files.rlim_cur = files.rlim_max;
@@ -63,10 +85,21 @@ void prepareProcess()
     });
 }
 
-FileIdentity identityOf(const struct stat &info)
+// A link on a card that leads out of its folder (to /etc/shadow, say)
+// is never followed: its target is not one of the card's photos.
+bool linkLeadsOutside(const QString &source)
 {
-    return {quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
-            qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+    const QByteArray native = nativePath(source);
+    struct stat link;
+    if (::lstat(native.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return false;
+    const std::unique_ptr<char, decltype(&std::free)> target(::realpath(native.constData(), nullptr), &std::free);
+    const std::unique_ptr<char, decltype(&std::free)> folder(
+        ::realpath(nativePath(folderOf(source)).constData(), nullptr), &std::free);
+    if (!target || !folder)
+        return true;
+    const QByteArray inside = QByteArray(folder.get()) + '/';
+    return !QByteArray(target.get()).startsWith(inside);
 }
 
 struct CopyFailure {
@@ -163,6 +196,8 @@ std::unique_ptr<StagedCopy> PosixFileSystem::stageCopy(const QString &source, co
                                                        Checksumming checksumming)
 {
     const QByteArray nativeSource = nativePath(source);
+    if (linkLeadsOutside(source))
+        return nullptr;
     // Not even opened unless it is a regular file: opening a device can
     // have effects of its own, and a FIFO would wait for a writer.
     struct stat before;
@@ -185,6 +220,9 @@ std::unique_ptr<StagedCopy> PosixFileSystem::stageCopy(const QString &source, co
     struct stat target;
     if (::fstat(copy->fd(), &target) != 0)
         throwErrno(errno, targetFolder, Access::Write);
+    // A copy is never readable by more people than its source, as cp
+    // makes it (FAT and exFAT keep no such bits: nothing to do there).
+    ::fchmod(copy->fd(), opened.st_mode & 0777 & ~creationMask);
     CopyFailure failure;
     if (checksumming == Checksumming::Take) {
         Hasher hasher;
@@ -246,11 +284,15 @@ std::unique_ptr<StagedCopy> PosixFileSystem::stageCopy(const QString &source, co
 size_t PosixFileSystem::copiesStagedAtOnce() const
 {
     // Half the descriptors the process may open (the limit raised as far
-    // as it goes), so that a low limit makes batches smaller, not failed.
+    // as it goes) once the rest of the program has its share, so that a
+    // low limit makes batches smaller, not failed.
+    constexpr size_t kKeptForTheRest = 24;
     struct rlimit files;
     if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY)
         return FileSystem::copiesStagedAtOnce();
-    return std::clamp<size_t>(size_t(files.rlim_cur) / 2, 16, FileSystem::copiesStagedAtOnce());
+    const size_t limit = size_t(files.rlim_cur);
+    const size_t spare = limit > kKeptForTheRest ? (limit - kKeptForTheRest) / 2 : 0;
+    return std::clamp<size_t>(spare, 1, FileSystem::copiesStagedAtOnce());
 }
 
 void PosixFileSystem::flush(const QString &folder)
@@ -308,27 +350,12 @@ void PosixFileSystem::verify(const QString &path, const Checksum &expected)
     // The copy is read straight from the device where the file system
     // allows it: one read per file, no advice, and nothing of what we
     // wrote into memory can stand in for what reached the disk.
+    dropFuseDeviceCache(path);
     std::optional<Checksum> found = readUncached(path, expected.size);
     if (!found)
         found = readAfterDroppingCache(path, expected.size);
     if (!(*found == expected))
         throw ProgramError(err::DeviceIO, path, Detail::CopyDiffers);
-}
-
-bool PosixFileSystem::deleteIfUnchanged(const QString &path, const FileIdentity &identity)
-{
-    const QByteArray native = nativePath(path);
-    struct stat now;
-    if (::stat(native.constData(), &now) != 0) {
-        if (errno == ENOENT)
-            return false;
-        throwErrno(errno, path, Access::Read);
-    }
-    if (!(identityOf(now) == identity))
-        return false;
-    if (::unlink(native.constData()) != 0)
-        throwErrno(errno, path, Access::Write);
-    return true;
 }
 
 std::unique_ptr<FolderLock> PosixFileSystem::lockFolder(const QString &folder)

@@ -36,7 +36,8 @@ public:
     NameOutcome name(StagedCopy &copy, const QString &target, ReplaceMode mode) override;
     void flushFolder(const QString &folder) override;
     void verify(const QString &path, const Checksum &expected) override;
-    bool deleteIfUnchanged(const QString &path, const FileIdentity &identity) override;
+    bool deleteIfUnchanged(const QString &path, const FileIdentity &identity,
+                           const Checksum &bytesRead) override; // posix_source_deletion.cpp
     std::unique_ptr<FolderLock> lockFolder(const QString &folder) override;
     void removeLeftovers(const QString &folder) override;
     std::unique_ptr<JournalFile> startJournal(const QString &folder) override;       // posix_journal.cpp

@@ -93,4 +93,40 @@ Fd openFolder(const QString &folder)
     return dir;
 }
 
+bool moveWithoutReplacing(const QByteArray &from, const QByteArray &to, const QString &toPath)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        throwErrno(errno, toPath, Access::Write);
+
+    // The file system has no exclusive rename: a hard link fails on a taken name as well.
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+        throwErrno(errno, toPath, Access::Write);
+
+    // Nor hard links (FAT): check, then move. The transfer holds the
+    // folder's lock, so no other transfer can take the name in between.
+    struct stat existing;
+    if (::lstat(to.constData(), &existing) == 0)
+        return false;
+    if (::rename(from.constData(), to.constData()) != 0)
+        throwErrno(errno, toPath, Access::Write);
+    return true;
+}
+
+FileIdentity identityOf(const struct stat &info)
+{
+    const auto nanoseconds = [](const struct timespec &time) { return qint64(time.tv_sec) * 1000000000 + time.tv_nsec; };
+    return {quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size), nanoseconds(info.st_mtim),
+            nanoseconds(info.st_ctim)};
+}
+
 } // namespace pakuro::posix

@@ -11,6 +11,7 @@
 #include <xxhash.h>
 
 #include <memory>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <utility>
 
@@ -62,6 +63,13 @@ private:
 ssize_t readSome(int fd, char *buffer, size_t size);
 // Returns 0 or the errno of the failed write.
 int writeAll(int fd, const char *data, size_t size);
+
+// Moves from to to without ever replacing what is there. Returns false
+// when the name to is taken; fails with toPath on any other error.
+bool moveWithoutReplacing(const QByteArray &from, const QByteArray &to, const QString &toPath);
+
+// Which file a stat() result describes.
+FileIdentity identityOf(const struct stat &info);
 
 // The folder part of path ("." for a bare name, "/" for the root).
 QString folderOf(const QString &path);

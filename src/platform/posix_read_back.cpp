@@ -3,9 +3,14 @@
 #include "program_error.h"
 #include "posix_io.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace pakuro::posix {
@@ -45,7 +50,47 @@ size_t readLength(qint64 expectedSize)
     return std::min(rounded, kLargestRead);
 }
 
+constexpr unsigned long kFuseMagic = 0x65735546;
+
+// The type and source of the mount of a device, as /proc/self/mountinfo
+// lists them ("fuseblk", "/dev/sdb1").
+std::optional<std::pair<QByteArray, QByteArray>> mountOfDevice(dev_t device)
+{
+    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+    if (!mounts.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray wanted = QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
+    for (const QByteArray &line : mounts.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype separator = fields.indexOf("-");
+        if (fields.size() < 3 || fields[2] != wanted || separator < 0 || separator + 2 >= fields.size())
+            continue;
+        return std::make_pair(fields[separator + 1], fields[separator + 2]);
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+void dropFuseDeviceCache(const QString &path)
+{
+    const QByteArray native = nativePath(path);
+    struct statfs fileSystem;
+    struct stat file;
+    if (::statfs(native.constData(), &fileSystem) != 0 || static_cast<unsigned long>(fileSystem.f_type) != kFuseMagic)
+        return;
+    if (::stat(native.constData(), &file) != 0)
+        throwErrno(errno, path, Access::Read);
+    // exFAT and NTFS through FUSE ("fuseblk") read their block device
+    // through its page cache, where what was written stays whether or not
+    // it reached the device.
+    const auto mount = mountOfDevice(file.st_dev);
+    if (!mount || mount->first != "fuseblk" || !mount->second.startsWith("/dev/"))
+        throw ProgramError(err::DeviceIO, path, Detail::CannotReadBack);
+    Fd device(::open(mount->second.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!device.valid() || ::posix_fadvise(device.get(), 0, 0, POSIX_FADV_DONTNEED) != 0)
+        throw ProgramError(err::DeviceIO, path, Detail::CannotReadBack);
+}
 
 std::optional<Checksum> readUncached(const QString &path, qint64 expectedSize)
 {

@@ -22,4 +22,12 @@ std::optional<Checksum> readUncached(const QString &path, qint64 expectedSize);
 // from the device, as long as the pages were clean (flushed) when dropped.
 Checksum readAfterDroppingCache(const QString &path, qint64 expectedSize);
 
+// On a FUSE file system, drops what the memory holds of the block device
+// under it, so that the next read of path reaches the device. Fails with
+// 57 (Detail::CannotReadBack) where that cannot be done: a FUSE file
+// system without a block device of its own (its program may answer from
+// anywhere, and nothing says its flushes reach a disk) or a device this
+// program may not open. Does nothing elsewhere.
+void dropFuseDeviceCache(const QString &path);
+
 } // namespace pakuro::posix

@@ -16,12 +16,21 @@ namespace {
 
 const QLatin1StringView kLeftoverPrefix(".pakuro-");
 const QLatin1StringView kLeftoverSuffix(".part");
+constexpr qsizetype kRandomDigits = 16;
+constexpr qsizetype kMarkDigits = 8;
+
+// The mark that tells our temporary names from a file someone else gave a
+// name of the same look: a checksum of the random part.
+QString markOf(QStringView random)
+{
+    const QByteArray bytes = random.toLatin1() + "pakuro staged copy";
+    return QStringLiteral("%1").arg(quint32(XXH3_64bits(bytes.constData(), size_t(bytes.size()))), int(kMarkDigits),
+                                    16, QLatin1Char('0'));
+}
 
 QString hiddenTemporaryPath(const QString &folder)
 {
-    return folder + QLatin1Char('/') + kLeftoverPrefix
-           + QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))
-           + kLeftoverSuffix;
+    return folder + QLatin1Char('/') + hiddenTemporaryName(QRandomGenerator::global()->generate64());
 }
 
 // A hidden, not yet used name in folder; the file is created exclusively.
@@ -40,37 +49,6 @@ int createNamedTemporary(const QString &folder, QString *temporaryPath)
             throwErrno(errno, folder, Access::Write);
     }
     throwErrno(EEXIST, folder);
-}
-
-// Moves temporary to target without ever replacing what is there.
-// Returns false when the target name is taken.
-bool moveWithoutReplacing(const QByteArray &temporary, const QByteArray &target, const QString &targetPath)
-{
-    if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno == EEXIST)
-        return false;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        throwErrno(errno, targetPath, Access::Write);
-
-    // The file system has no exclusive rename: a hard link fails on a taken name as well.
-    if (::link(temporary.constData(), target.constData()) == 0) {
-        ::unlink(temporary.constData());
-        return true;
-    }
-    if (errno == EEXIST)
-        return false;
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
-        throwErrno(errno, targetPath, Access::Write);
-
-    // Nor hard links (FAT): check, then move. The transfer holds the
-    // folder's lock, so no other transfer can take the name in between.
-    struct stat existing;
-    if (::lstat(target.constData(), &existing) == 0)
-        return false;
-    if (::rename(temporary.constData(), target.constData()) != 0)
-        throwErrno(errno, targetPath, Access::Write);
-    return true;
 }
 
 // linkat() of an unnamed file by its descriptor needs a privilege that
@@ -93,9 +71,20 @@ int linkDescriptor(int fd, const QByteArray &target)
 
 } // namespace
 
+QString hiddenTemporaryName(quint64 random)
+{
+    const QString digits = QStringLiteral("%1").arg(random, int(kRandomDigits), 16, QLatin1Char('0'));
+    return kLeftoverPrefix + digits + QLatin1Char('-') + markOf(digits) + kLeftoverSuffix;
+}
+
 bool isLeftoverName(const QString &name)
 {
-    return name.startsWith(kLeftoverPrefix) && name.endsWith(kLeftoverSuffix);
+    if (!name.startsWith(kLeftoverPrefix) || !name.endsWith(kLeftoverSuffix)
+        || name.size() != kLeftoverPrefix.size() + kRandomDigits + 1 + kMarkDigits + kLeftoverSuffix.size())
+        return false;
+    const QStringView random = QStringView(name).mid(kLeftoverPrefix.size(), kRandomDigits);
+    const QStringView mark = QStringView(name).mid(kLeftoverPrefix.size() + kRandomDigits + 1, kMarkDigits);
+    return name.at(kLeftoverPrefix.size() + kRandomDigits) == QLatin1Char('-') && mark == markOf(random);
 }
 
 PosixStagedCopy::PosixStagedCopy(const QString &folder) : folder_(folder)

@@ -35,7 +35,11 @@ private:
     QString path_; // the hidden temporary's path; empty for an unnamed file or once named
 };
 
-// Whether a folder entry is a temporary file a transfer left behind.
+// The name of a temporary file ".pakuro-<random>-<mark>.part": the mark,
+// made from the random part, tells it from a file of someone else's that
+// only looks like one.
+QString hiddenTemporaryName(quint64 random);
+// Whether a folder entry is a temporary file a transfer of ours left behind.
 bool isLeftoverName(const QString &name);
 
 } // namespace pakuro::posix

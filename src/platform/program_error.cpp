@@ -55,7 +55,9 @@ int errorNumberFromErrno(int errnoValue)
     case ENOTDIR: return err::PathNotFound;
     case ENOMEDIUM:
     case ENODEV:
-    case ENXIO: return err::DeviceUnavailable;
+    case ENXIO:
+    case ENOTCONN: // a FUSE file system whose program has gone
+        return err::DeviceUnavailable;
     case ENOSPC:
     case EDQUOT: return err::DiskFull;
     case EACCES:

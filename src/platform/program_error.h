@@ -42,6 +42,7 @@ enum class Detail {
     EveryNumberTaken,          // the disk answers "taken" for every numbered name
     NotEnoughRoom,             // value(0) bytes needed, value(1) bytes free
     CopyDiffers,               // a copy read back is not what was read from its source
+    CannotReadBack,            // the disk cannot be read past its memory: no copy on it is checked
     FolderBusy,                // another transfer writes into the folder
     TransferEnded,             // a copy left unchecked because the transfer ended first
     ChangedAfterRead,          // a source kept because it changed after it was read

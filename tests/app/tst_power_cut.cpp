@@ -404,6 +404,40 @@ TEST_P(PowerCutModel, KeepsOnlyWhatWasFlushed)
         << "a file never flushed must not survive the cut whole, or the disk keeps more than it should";
 }
 
+// A disk that takes every write and keeps none (a failing stick, one that
+// fakes its capacity): every copy read back is found wrong, or cannot be
+// checked, so no source is deleted.
+TEST_P(PowerCutModel, ADiskThatKeepsNoWriteNeverHasASourceDeleted)
+{
+    const VolumeFormat format = GetParam();
+    std::mt19937 random(seed());
+    const Photos photos = makePhotos(12, random, 48, 256);
+    PowerCutRig rig(tree_.path("work"));
+    QString whyNot;
+    ASSERT_TRUE(rig.makeTemplate(format, {}, &whyNot)) << whyNot.toStdString();
+    const QString work = tree_.path("work");
+    ASSERT_TRUE(QFile::copy(work + "/template.img", rig.image()));
+    ASSERT_TRUE(QDir().mkpath(rig.card()) && writePhotos(rig.card(), photos));
+    PowerCutDisk disk(PAKURO_POWER_CUT_DISK, rig.image(), work + "/power");
+    ASSERT_TRUE(disk.available()) << disk.whyNot().toStdString();
+    LoopDevice loop(disk.image());
+    ASSERT_TRUE(loop.available()) << loop.whyNot().toStdString();
+    MountedVolume volume(format, loop.device(), work + "/volume");
+    ASSERT_TRUE(volume.available()) << volume.whyNot().toStdString();
+    ASSERT_TRUE(disk.command("forget-from 0"));
+
+    TransferProcess transfer({"--delete", rig.card(), work + "/volume"});
+    ASSERT_TRUE(transfer.started());
+    ASSERT_TRUE(transfer.waitForExit(kTransferTimeoutMs)) << "the transfer did not end";
+    EXPECT_NE(transfer.exitCode(), 0) << transfer.output().toStdString();
+    EXPECT_GT(disk.counters().writes, 0);
+    const Photos card = readFiles(rig.card());
+    for (const auto &[name, bytes] : photos) {
+        EXPECT_TRUE(card.count(name) && card.at(name) == bytes)
+            << name.toStdString() << " was deleted from the card although its copy is on no disk";
+    }
+}
+
 std::string caseName(const ::testing::TestParamInfo<Case> &info)
 {
     const auto &[format, scenario] = info.param;

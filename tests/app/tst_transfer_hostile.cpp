@@ -13,6 +13,7 @@
 #include <QStringDecoder>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -182,6 +183,36 @@ TEST(LongNames, TheDryRunAndTheRealRunAgreeThatOneNameFailsAlone)
     EXPECT_TRUE(run.errors.contains("The name is too long.")) << run.errors.toStdString();
     EXPECT_EQ(tree.entries("disk"), QStringList({"a.jpg"}));
     EXPECT_EQ(tree.entries("card"), QStringList({longName}));
+}
+
+// A copy is readable by no more people than its source, and a link on the
+// card that leads out of it is reported and left alone.
+TEST(CopiesFromACard, AreNoMoreReadableThanTheirSourcesAndNoLinkLeadsOut)
+{
+    TempTree tree;
+    tree.write("secret.txt", "outside the card");
+    const std::pair<const char *, mode_t> modes[] = {{"private.jpg", 0600}, {"group.jpg", 0640}, {"tool.sh", 0755}};
+    for (const auto &[name, mode] : modes) {
+        tree.write(QStringLiteral("card/") + name, "picture");
+        ASSERT_EQ(::chmod(QFile::encodeName(tree.path(QStringLiteral("card/") + name)).constData(), mode), 0);
+    }
+    ASSERT_EQ(::symlink(QFile::encodeName(tree.path("secret.txt")).constData(),
+                        QFile::encodeName(tree.path("card/link.jpg")).constData()),
+              0);
+    tree.makeFolder("disk");
+    const mode_t mask = ::umask(022);
+    const CommandResult run = transfer({"--verbose", "--delete", tree.path("card"), tree.path("disk")});
+    ::umask(mask);
+    EXPECT_EQ(run.exitCode, 3) << run.output.toStdString() << run.errors.toStdString();
+    EXPECT_TRUE(run.output.contains("link.jpg: not copied, it is not a regular file")) << run.output.toStdString();
+    EXPECT_EQ(tree.entries("disk"), QStringList({"group.jpg", "private.jpg", "tool.sh"}));
+    EXPECT_EQ(tree.entries("card"), QStringList({"link.jpg"}));
+    EXPECT_EQ(tree.read("secret.txt"), "outside the card");
+    for (const auto &[name, mode] : modes) {
+        struct stat copy;
+        ASSERT_EQ(::stat(QFile::encodeName(tree.path(QStringLiteral("disk/") + name)).constData(), &copy), 0);
+        EXPECT_EQ(copy.st_mode & 0777, mode) << name;
+    }
 }
 
 } // namespace

@@ -59,7 +59,7 @@ TEST_F(DryRun, RemembersWhatItWouldMakeAndWritesNothing)
     EXPECT_EQ(copy(tree.path("card/A.JPG"), made + "/a.jpg", ReplaceMode::NoReplace), NameOutcome::Named);
     EXPECT_EQ(copy(tree.path("card/A.JPG"), tree.path("disk/b.jpg"), ReplaceMode::NoReplace), NameOutcome::Named);
     fs.flush(tree.path("disk"));
-    EXPECT_TRUE(fs.deleteIfUnchanged(tree.path("card/A.JPG"), {}));
+    EXPECT_TRUE(fs.deleteIfUnchanged(tree.path("card/A.JPG"), {}, {}));
 
     EXPECT_EQ(namesOf(fs.readFolder(made + "/")), QStringList({"a.jpg"}));
     EXPECT_EQ(namesOf(fs.readFolder(tree.path("disk"))), QStringList({"a.jpg", "b.jpg", "photos(1)", "photos(2)"}));

@@ -3,6 +3,7 @@
 // on the card or complete under its final name, no final name holds a
 // partial file and no temporary file is left.
 
+#include "faulty_file_system.h"
 #include "mounts.h"
 #include "pass_fixture.h"
 
@@ -11,6 +12,10 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 
 using namespace pakuro;
@@ -129,7 +134,7 @@ TEST_F(RealFaults, CardPulledOutMidReadLosesNothing)
     puller.join();
     if (!pulled)
         GTEST_SKIP() << "the copy finished before the card could be pulled";
-    EXPECT_NE(failure, 0) << "a pulled card must end the transfer with an error";
+    EXPECT_EQ(failure, err::DeviceUnavailable) << "a pulled card is a medium gone, nothing else";
 
     ASSERT_TRUE(card.remount()) << "the card image must mount again to check the sources";
     expectNothingLost(cardFolder, tree.folder("disk"));
@@ -164,6 +169,107 @@ TEST_F(RealFaults, CopiesOntoAFileSystemWithoutUnnamedFilesOrHardLinks)
     EXPECT_TRUE(readAll(stick + "002.jpg") == contents["DSC0001.JPG"]);
     EXPECT_TRUE(readAll(stick + "003.jpg") == contents["写真.JPG"]);
     EXPECT_TRUE(tree.entries("card").isEmpty());
+}
+
+// exFAT through FUSE hands out a new inode number for an untouched file
+// within seconds, and keeps file times to the 10 ms at best: a source is
+// known by its bytes there. A move empties the card of what did not
+// change, and keeps what was written into, appended to or replaced after
+// its copy was made, whatever its times say.
+TEST_F(RealFaults, MoveFromAFuseCardDeletesExactlyTheSourcesThatAreAsRead)
+{
+    ExfatCard card(tree.path("card.img"), tree.path("card-mount"), 64);
+    if (!card.available())
+        GTEST_SKIP() << card.whyNot().toStdString();
+    const QString cardFolder = tree.folder("card-mount");
+    tree.makeFolder("disk");
+    for (int i = 0; i < 60; ++i) {
+        const QString name = QStringLiteral("IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0'));
+        contents[name] = patternBytes(48 << 10, i + 1);
+        QFile file(cardFolder + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(contents[name]), contents[name].size());
+        entries.push_back({name, true});
+    }
+    ASSERT_TRUE(card.remount());
+    settings.sourceFolder = cardFolder;
+    settings.destinationFolder = tree.folder("disk");
+    settings.deleteAfterTransfer = 1;
+
+    // Just before their deletion is decided, three sources change.
+    const std::map<QString, std::function<void(const QString &)>> changes = {
+        {"IMG_0007.JPG", [](const QString &path) { // written into, its times put back
+             const QByteArray native = QFile::encodeName(path);
+             struct stat before;
+             ASSERT_EQ(::stat(native.constData(), &before), 0);
+             const int fd = ::open(native.constData(), O_WRONLY);
+             ASSERT_GE(fd, 0);
+             ASSERT_EQ(::pwrite(fd, "edit", 4, 100), 4);
+             ::close(fd);
+             const struct timespec times[2] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, native.constData(), times, 0), 0);
+         }},
+        {"IMG_0020.JPG", [](const QString &path) { // appended to
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write("more");
+         }},
+        {"IMG_0033.JPG", [](const QString &path) { // replaced by another file
+             QFile::remove(path);
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(patternBytes(48 << 10, 999));
+         }},
+    };
+    FaultyFileSystem fs(realFs);
+    std::map<QString, QByteArray> changed;
+    fs.before = [&](FaultyFileSystem::Op op, const QString &path) {
+        const QString name = QFileInfo(path).fileName();
+        if (op != FaultyFileSystem::Op::Delete || !changes.count(name))
+            return;
+        changes.at(name)(path);
+        changed[name] = readAll(path);
+    };
+    EXPECT_EQ(runPass(fs), 0);
+
+    ASSERT_TRUE(card.remount());
+    const QStringList left = QDir(cardFolder).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left, QStringList({"IMG_0007.JPG", "IMG_0020.JPG", "IMG_0033.JPG"}));
+    for (const auto &[name, content] : changed)
+        EXPECT_TRUE(readAll(cardFolder + name) == content) << name.toStdString() << " lost its change";
+    for (const auto &[name, content] : contents)
+        EXPECT_TRUE(readAll(tree.folder("disk") + name.toLower()) == content) << name.toStdString();
+    for (const EntryResult &result : report.entries) {
+        const bool kept = changes.count(result.name);
+        EXPECT_EQ(result.outcome, kept ? EntryOutcome::KeptChanged : EntryOutcome::Deleted) << result.name.toStdString();
+    }
+}
+
+// A FUSE file system without a block device of its own answers reads and
+// flushes as its program likes: nothing read back proves a copy is on a
+// disk. Copies are made; every source stays, with the reason.
+TEST_F(RealFaults, AFuseDiskThatCannotBeReadBackKeepsEverySource)
+{
+    if (::geteuid() != 0 || !QFileInfo::exists("/dev/fuse") || runCommand("bindfs", {"--version"}) != 0)
+        GTEST_SKIP() << "needs root, /dev/fuse and bindfs (package bindfs)";
+    tree.makeFolder("real-disk");
+    tree.makeFolder("disk");
+    ASSERT_EQ(runCommand("bindfs", {tree.path("real-disk"), tree.path("disk")}), 0);
+    struct Unmount {
+        QString at;
+        ~Unmount() { runCommand("umount", {at}); }
+    } unmount{tree.path("disk")};
+    addSizedSources({{"A.JPG", 64}, {"B.JPG", 700}, {"C.JPG", 16}});
+    settings.deleteAfterTransfer = 1;
+    EXPECT_EQ(runPass(realFs), 0);
+    expectNothingLost(tree.folder("card"), tree.folder("disk"));
+    EXPECT_EQ(tree.entries("card"), QStringList({"A.JPG", "B.JPG", "C.JPG"}));
+    EXPECT_EQ(tree.entries("real-disk"), QStringList({"a.jpg", "b.jpg", "c.jpg"}));
+    for (const EntryResult &result : report.entries) {
+        EXPECT_EQ(result.outcome, EntryOutcome::KeptUnchecked) << result.name.toStdString();
+        ASSERT_TRUE(result.reason);
+        EXPECT_EQ(result.reason->detail(), Detail::CannotReadBack);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "error_words.h"
 #include "program_error.h"
 #include "posix_file_system.h"
+#include "posix_staged_copy.h"
 #include "temp_tree.h"
 
 #include <QFile>
@@ -41,7 +42,7 @@ TEST(ErrorNumbers, ErrnoValuesMapAsUsersOfTheProgramKnowThem)
         {EDQUOT, err::DiskFull},          {EACCES, err::PermissionDenied}, {EPERM, err::PermissionDenied},
         {EROFS, err::PermissionDenied},   {EEXIST, err::FileExists},      {EIO, err::DeviceIO},
         {ENOMEM, err::OutOfMemory},
-        {ENAMETOOLONG, err::PathFileAccess}, {ENOTCONN, err::PathFileAccess},
+        {ENAMETOOLONG, err::PathFileAccess}, {ENOTCONN, err::DeviceUnavailable},
     };
     for (auto [errnoValue, number] : cases)
         EXPECT_EQ(errorNumberFromErrno(errnoValue), number) << "errno " << errnoValue;
@@ -117,25 +118,44 @@ TEST(PosixFileSystem, ASourceIsDeletedOnlyWhileItIsTheFileThatWasRead)
         std::function<void(TempTree &)> apply;
         bool deleted;
     };
+    const auto editInPlaceKeepingTimes = [](TempTree &t) {
+        const QByteArray path = QFile::encodeName(t.path("card/a.jpg"));
+        struct stat before;
+        ASSERT_EQ(::stat(path.constData(), &before), 0);
+        const int fd = ::open(path.constData(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "X", 1, 3), 1);
+        ::close(fd);
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), times, 0), 0); // as date-keeping tools do
+    };
     const Change changes[] = {
         {"unchanged", [](TempTree &) {}, true},
-        {"appended", [](TempTree &t) { t.write("a.jpg", QByteArray("picture") + QByteArray(3000, 'x')); }, false},
+        {"appended", [](TempTree &t) { t.write("card/a.jpg", QByteArray("picture") + QByteArray(3000, 'x')); }, false},
         {"replaced by a new version", [](TempTree &t) {
-             t.write("new.jpg", "picturf");
-             ASSERT_EQ(std::rename(QFile::encodeName(t.path("new.jpg")).constData(), QFile::encodeName(t.path("a.jpg")).constData()), 0);
+             t.write("card/new.jpg", "picturf");
+             ASSERT_EQ(std::rename(QFile::encodeName(t.path("card/new.jpg")).constData(), QFile::encodeName(t.path("card/a.jpg")).constData()), 0);
          }, false},
-        {"gone", [](TempTree &t) { QFile::remove(t.path("a.jpg")); }, false},
+        {"edited in place, its times put back", editInPlaceKeepingTimes, false},
+        {"gone", [](TempTree &t) { QFile::remove(t.path("card/a.jpg")); }, false},
     };
     for (const Change &change : changes) {
         TempTree tree;
         PosixFileSystem fs;
-        tree.write("a.jpg", "picture");
+        tree.write("card/a.jpg", "picture");
         tree.makeFolder("dst");
-        const std::unique_ptr<StagedCopy> copy = fs.stageCopy(tree.path("a.jpg"), tree.path("dst"), Checksumming::Take);
+        const std::unique_ptr<StagedCopy> copy =
+            fs.stageCopy(tree.path("card/a.jpg"), tree.path("dst"), Checksumming::Take);
         change.apply(tree);
-        EXPECT_EQ(fs.deleteIfUnchanged(tree.path("a.jpg"), copy->source), change.deleted) << change.title;
-        if (!change.deleted && change.apply) {
-            EXPECT_EQ(tree.exists("a.jpg"), std::string(change.title) != "gone") << change.title;
+        const QByteArray before = tree.exists("card/a.jpg") ? tree.read("card/a.jpg") : QByteArray();
+        EXPECT_EQ(fs.deleteIfUnchanged(tree.path("card/a.jpg"), copy->source, copy->checksum), change.deleted)
+            << change.title;
+        const QStringList left = tree.entries("card");
+        if (change.deleted || before.isEmpty()) {
+            EXPECT_TRUE(left.isEmpty()) << change.title << ": " << left.join(' ').toStdString();
+        } else {
+            EXPECT_EQ(left, QStringList{"a.jpg"}) << change.title;
+            EXPECT_EQ(tree.read("card/a.jpg"), before) << change.title;
         }
     }
 }
@@ -185,7 +205,7 @@ TEST(PosixFileSystem, NamesThatAreNotTextKeepTheirBytes)
     struct stat info;
     EXPECT_EQ(::stat(diskPath.constData(), &info), 0) << "the copy has the same bytes as its name";
     fs.verify(tree.path("disk/") + name, checksum);
-    ASSERT_TRUE(fs.deleteIfUnchanged(tree.path("card/") + name, *fs.identify(tree.path("card/") + name)));
+    ASSERT_TRUE(fs.deleteIfUnchanged(tree.path("card/") + name, *fs.identify(tree.path("card/") + name), checksum));
     EXPECT_NE(::stat(cardPath.constData(), &info), 0);
     ::unlink(diskPath.constData()); // the temporary folder cannot name it
 }
@@ -194,7 +214,9 @@ TEST(PosixFileSystem, OneTransferAtATimeWritesIntoAFolderAndClearsWhatKilledOnes
 {
     TempTree tree;
     PosixFileSystem fs;
-    tree.write("dst/.pakuro-0123456789abcdef.part", "half a picture");
+    tree.write("dst/" + posix::hiddenTemporaryName(0x0123456789abcdef), "half a picture");
+    tree.write("dst/.pakuro-0123456789abcdef.part", "someone else's file of that look");
+    tree.write("dst/.pakuro-0123456789abcdef-00000000.part", "nor is this one ours");
     tree.write("dst/.hidden.jpg", "the user's");
     {
         const std::unique_ptr<FolderLock> lock = fs.lockFolder(tree.path("dst"));
@@ -202,7 +224,8 @@ TEST(PosixFileSystem, OneTransferAtATimeWritesIntoAFolderAndClearsWhatKilledOnes
         fs.removeLeftovers(tree.path("dst"));
     }
     fs.lockFolder(tree.path("dst")); // released with the first lock
-    EXPECT_EQ(tree.entries("dst"), QStringList({".hidden.jpg"}));
+    EXPECT_EQ(tree.entries("dst"), QStringList({".hidden.jpg", ".pakuro-0123456789abcdef-00000000.part",
+                                                ".pakuro-0123456789abcdef.part"}));
 }
 
 TEST(ProgramError, IsToldInTheReadersLanguageWithTheRealCause)

@@ -68,9 +68,10 @@ void FaultyFileSystem::verify(const QString &path, const Checksum &expected)
     watched(Op::Verify, path, [&] { inner().verify(path, expected); });
 }
 
-bool FaultyFileSystem::deleteIfUnchanged(const QString &path, const FileIdentity &identity)
+bool FaultyFileSystem::deleteIfUnchanged(const QString &path, const FileIdentity &identity,
+                                         const Checksum &bytesRead)
 {
-    return watched(Op::Delete, path, [&] { return inner().deleteIfUnchanged(path, identity); });
+    return watched(Op::Delete, path, [&] { return inner().deleteIfUnchanged(path, identity, bytesRead); });
 }
 
 } // namespace pakuro

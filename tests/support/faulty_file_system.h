@@ -42,7 +42,7 @@ public:
     NameOutcome name(StagedCopy &copy, const QString &target, ReplaceMode mode) override;
     void flushFolder(const QString &folder) override;
     void verify(const QString &path, const Checksum &expected) override;
-    bool deleteIfUnchanged(const QString &path, const FileIdentity &identity) override;
+    bool deleteIfUnchanged(const QString &path, const FileIdentity &identity, const Checksum &bytesRead) override;
 
 private:
     template<typename Call>

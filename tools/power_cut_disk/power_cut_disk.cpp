@@ -16,6 +16,9 @@
 //   cut-at-write N    the N-th write is not made: the power goes first
 //   cut-at-flush N    the N-th flush does not complete: the power goes during it
 //   cut-after-flush N the N-th flush completes, then the power goes
+//   forget-from N     from now on, writes at byte N and beyond are taken and
+//                     never kept, as by a stick that fakes its capacity
+//                     (forget-from 0: a disk that keeps nothing)
 //
 // A cut drops every write that no flush committed, kills the victim and
 // fails every later read, write or flush with EIO: BACKING then holds
@@ -59,6 +62,7 @@ struct Disk {
     pid_t victim = 0;
     Trigger trigger = Trigger::None;
     long triggerAt = 0;
+    off_t forgetFrom = -1; // writes from this byte on are dropped; -1: none
 };
 
 Disk disk;
@@ -124,6 +128,8 @@ int runCommand(const std::string &line)
         disk.flushes = 0;
     } else if (command == "victim" && fields == 2) {
         disk.victim = pid_t(number);
+    } else if (command == "forget-from" && fields == 2 && number >= 0) {
+        disk.forgetFrom = off_t(number);
     } else if (command == "cut" && fields == 1) {
         cutPower();
     } else if (fields == 2 && number > 0 &&
@@ -232,6 +238,10 @@ int opWrite(const char *path, const char *data, size_t size, off_t offset, fuse_
         const off_t block = position / kBlockSize;
         const off_t within = position % kBlockSize;
         const size_t count = std::min(size - done, size_t(kBlockSize - within));
+        if (disk.forgetFrom >= 0 && position >= disk.forgetFrom) {
+            done += count;
+            continue;
+        }
         auto found = disk.unflushed.find(block);
         if (found == disk.unflushed.end()) {
             std::vector<char> bytes(kBlockSize);

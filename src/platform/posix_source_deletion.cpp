@@ -1,0 +1,172 @@
+// Deleting a source only while it is the very file that was read.
+//
+// A source is first moved to a hidden name of its own in its folder, then
+// checked there, then unlinked: whatever another program puts under the
+// source's name meanwhile is never the file deleted. A source that fails
+// the check goes back under its name.
+
+#include "posix_file_system.h"
+
+#include "posix_io.h"
+#include "program_error.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+namespace pakuro {
+using namespace posix;
+
+namespace {
+
+constexpr size_t kReadBuffer = size_t(1) << 17;
+
+// File systems whose inode numbers stay with a file and whose change time
+// moves with every write (no program can set it back). On the others (the
+// FAT family, FUSE, network file systems) a file may get a new inode number
+// between two looks, and a write with its modification time put back
+// leaves no trace: there the source's bytes are read again instead.
+bool keepsFileIdentity(unsigned long type)
+{
+    switch (type) {
+    case 0xEF53:     // ext2, ext3, ext4
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+    case 0xF2F52010: // f2fs
+    case 0x01021994: // tmpfs
+    case 0x858458f6: // ramfs
+        return true;
+    }
+    return false;
+}
+
+// What every file system keeps of a file that was not written to.
+bool looksAsRead(const struct stat &info, const FileIdentity &read)
+{
+    const FileIdentity now = identityOf(info);
+    return S_ISREG(info.st_mode) && now.device == read.device && now.size == read.size
+           && now.modifiedNs == read.modifiedNs;
+}
+
+// A missing source is gone by itself only while its folder is still on the
+// same device; otherwise the card itself went away.
+void failIfMediumGone(const QString &path, const FileIdentity &read)
+{
+    struct stat folder;
+    if (::stat(nativePath(folderOf(path)).constData(), &folder) != 0 || quint64(folder.st_dev) != read.device)
+        throw ProgramError(err::DeviceUnavailable, path);
+}
+
+QString heldPathFor(const QString &path)
+{
+    return folderOf(path) + QStringLiteral("/.pakuro-")
+           + QString::number(QRandomGenerator::global()->generate64(), 16) + QStringLiteral(".held");
+}
+
+bool sameBytes(int fd, const Checksum &bytesRead, const QString &path)
+{
+    Hasher hasher;
+    std::unique_ptr<char[]> buffer(new char[kReadBuffer]);
+    for (;;) {
+        const ssize_t got = readSome(fd, buffer.get(), kReadBuffer);
+        if (got < 0)
+            throwErrno(errno, path, Access::Read);
+        if (got == 0)
+            return hasher.result() == bytesRead;
+        hasher.add(buffer.get(), size_t(got));
+    }
+}
+
+// Whether the file held aside is the one that was read and checked
+// under the source's name.
+bool heldIsAsRead(const QByteArray &held, const struct stat &checked, bool keepsIdentity,
+                  const FileIdentity &read, const Checksum &bytesRead, const QString &path)
+{
+    Fd file(::open(held.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.valid())
+        throwErrno(errno, path, Access::Read);
+    struct stat opened;
+    if (::fstat(file.get(), &opened) != 0)
+        throwErrno(errno, path, Access::Read);
+    if (!looksAsRead(opened, read))
+        return false;
+    if (keepsIdentity ? opened.st_ino != checked.st_ino : !sameBytes(file.get(), bytesRead, path))
+        return false;
+    // Nothing written meanwhile through a descriptor opened earlier.
+    struct stat last;
+    return ::fstat(file.get(), &last) == 0 && looksAsRead(last, read);
+}
+
+// Puts a kept source back under its name, or, when another file took the
+// name meanwhile, under a free name beside it, so that both stay.
+void putBack(const QByteArray &held, const QString &path)
+{
+    if (moveWithoutReplacing(held, nativePath(path), path))
+        return;
+    const QFileInfo name(path);
+    const QString suffix = name.suffix().isEmpty() ? QString() : QLatin1Char('.') + name.suffix();
+    for (int number = 1; number < 1000; ++number) {
+        const QString beside = QStringLiteral("%1/%2(%3)%4")
+                                   .arg(folderOf(path), name.completeBaseName(), QString::number(number), suffix);
+        if (moveWithoutReplacing(held, nativePath(beside), beside))
+            return;
+    }
+    throw ProgramError(err::FileExists, path);
+}
+
+} // namespace
+
+bool PosixFileSystem::deleteIfUnchanged(const QString &path, const FileIdentity &read, const Checksum &bytesRead)
+{
+    const QByteArray native = nativePath(path);
+    struct stat checked;
+    if (::stat(native.constData(), &checked) != 0) {
+        if (errno != ENOENT)
+            throwErrno(errno, path, Access::Read);
+        failIfMediumGone(path, read);
+        return false;
+    }
+    if (!looksAsRead(checked, read))
+        return false;
+    struct statfs fileSystem;
+    const bool keepsIdentity =
+        ::statfs(native.constData(), &fileSystem) == 0 && keepsFileIdentity(static_cast<unsigned long>(fileSystem.f_type));
+    if (keepsIdentity && !(identityOf(checked).sameFileAs(read) && identityOf(checked).changedNs == read.changedNs))
+        return false;
+
+    const QString heldPath = heldPathFor(path);
+    const QByteArray held = nativePath(heldPath);
+    try {
+        if (!moveWithoutReplacing(native, held, path))
+            return false; // a random name taken: try again another time
+    } catch (const ProgramError &error) {
+        if (error.systemError() != ENOENT)
+            throw;
+        failIfMediumGone(path, read);
+        return false;
+    }
+    bool asRead = false;
+    try {
+        asRead = heldIsAsRead(held, checked, keepsIdentity, read, bytesRead, path);
+    } catch (const ProgramError &) {
+        putBack(held, path);
+        throw;
+    }
+    if (!asRead) {
+        putBack(held, path);
+        return false;
+    }
+    if (::unlink(held.constData()) != 0) {
+        const int error = errno;
+        putBack(held, path);
+        throwErrno(error, path, Access::Write);
+    }
+    return true;
+}
+
+} // namespace pakuro
