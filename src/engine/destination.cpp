@@ -16,16 +16,40 @@ void checkFits(FileSystem &fs, const QString &folder, const QString &name)
         throwErrno(ENAMETOOLONG, folder + name, Access::Write);
 }
 
+QString numberedName(const TransferSettings &settings, int number)
+{
+    return settings.newFolderName + QLatin1Char('(') + QString::number(number) + QLatin1Char(')');
+}
+
+// A transfer killed in the folder made before this one, on a file system
+// without unnamed temporary files, left its temporaries there; no later
+// transfer writes into that folder again, so this one clears them. A
+// folder another transfer still writes into is left as it is.
+void clearLeftoversOfEarlierFolder(const QString &folder, FileSystem &fs)
+{
+    try {
+        const std::unique_ptr<FolderLock> lock = fs.lockFolder(folder);
+        fs.removeLeftovers(folder);
+    } catch (const ProgramError &) {
+    }
+}
+
 DestinationFolder numberedFolder(const TransferSettings &settings, FileSystem &fs)
 {
     const QString &parent = settings.destinationFolder;
     LookupCache lookups(fs);
     for (int number = 1;; ++number) {
-        const QString name = settings.newFolderName + QLatin1Char('(') + QString::number(number) + QLatin1Char(')');
+        const QString name = numberedName(settings, number);
         if (lookups.find(parent, name, LookupScope::FilesAndFolders).isEmpty()) {
             checkFits(fs, parent, name);
             try {
                 fs.makeFolder(parent + name);
+                if (number > 1) {
+                    const QString earlier = lookups.find(parent, numberedName(settings, number - 1),
+                                                         LookupScope::FilesAndFolders);
+                    if (!earlier.isEmpty())
+                        clearLeftoversOfEarlierFolder(parent + earlier, fs);
+                }
                 return DestinationFolder(parent + name);
             } catch (const ProgramError &error) {
                 // Made by another transfer meanwhile, or a name the lookup

@@ -34,8 +34,11 @@ void transfer(TransferSettings &settings, const SourceList &entries, ProgressSin
     const DestinationFolder base(settings.destinationFolder);
     std::vector<size_t> finished;
     if (settings.deletesSources()) {
-        report.destinationFolder = base;
         finished = finishEarlierTransfers(settings, entries, fs, report);
+        // Where the finished ones are, should preparing the folder fail; a
+        // transfer that finished none has no folder to tell of then.
+        if (!finished.empty())
+            report.destinationFolder = base;
     }
     progress.bytesToCopy(checkRoom(settings, withoutEntries(entries, finished), fs));
     const DestinationFolder destination = prepareDestination(settings, fs);

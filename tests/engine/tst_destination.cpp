@@ -1,6 +1,7 @@
 #include "destination.h"
 #include "program_error.h"
 #include "posix_file_system.h"
+#include "posix_staged_copy.h"
 #include "temp_tree.h"
 #include "transfer.h"
 
@@ -40,6 +41,21 @@ TEST_P(Destination, FindsOrCreatesTheFolderTheCopiesGoInto)
     s.newFolderName = QString::fromUtf8(c.name);
     EXPECT_EQ(prepareDestination(s, fs).path(), tree.path("disk") + QString::fromUtf8(c.expectedSuffix));
     EXPECT_EQ(tree.entries("disk"), c.expectedEntries);
+}
+
+TEST(NumberedFolder, ClearsWhatAKilledTransferLeftInTheFolderBefore)
+{
+    TempTree tree;
+    PosixFileSystem fs;
+    tree.write("disk/trip(1)/" + posix::hiddenTemporaryName(7), "half a picture");
+    tree.write("disk/trip(1)/.pakuro-0000000000000007.part", "the user's");
+    tree.write("disk/trip(1)/dsc0001.jpg", "a photo");
+    TransferSettings s;
+    s.destinationFolder = tree.folder("disk");
+    s.autoCreateFolder = 1;
+    s.newFolderName = "trip";
+    EXPECT_EQ(prepareDestination(s, fs).path(), tree.path("disk/trip(2)"));
+    EXPECT_EQ(tree.entries("disk/trip(1)"), QStringList({".pakuro-0000000000000007.part", "dsc0001.jpg"}));
 }
 
 const DestinationCase kDestinationCases[] = {
