@@ -5,11 +5,14 @@
 #include "temp_tree.h"
 #include "transfer_run.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +103,37 @@ TEST(TransferReportLines, AFailedTransferStillLogsWhatItDid)
     const QJsonObject entry = QJsonDocument::fromJson(file.readLine()).object();
     EXPECT_EQ(entry["outcome"].toString(), "not-reached");
     EXPECT_TRUE(tree.exists("card/A.JPG"));
+}
+
+// A log that cannot be opened stops the run before anything is copied,
+// without waiting for a reader; one that cannot be written is an error.
+TEST(TransferReportLines, ALogThatCannotBeKeptIsNeverFoundOutTooLate)
+{
+    struct Row {
+        const char *title;
+        QString log;
+        int exitCode;
+        bool copied;
+    };
+    TempTree tree;
+    tree.makeFolder("a-folder");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tree.path("fifo")).constData(), 0600), 0);
+    const Row rows[] = {
+        {"a folder", tree.path("a-folder"), 2, false},
+        {"in a missing folder", tree.path("missing/log.jsonl"), 2, false},
+        {"a FIFO nobody reads", tree.path("fifo"), 2, false},
+        {"a full device", "/dev/full", 1, true},
+    };
+    for (const Row &row : rows) {
+        tree.write("card/A.JPG", "a");
+        QDir(tree.path("disk")).removeRecursively();
+        tree.makeFolder("disk");
+        const CommandResult run = transfer({"--delete", "--log", row.log, tree.path("card"), tree.path("disk")});
+        EXPECT_EQ(run.exitCode, row.exitCode) << row.title << ": " << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains("log")) << row.title << ": " << run.errors.toStdString();
+        EXPECT_EQ(tree.exists("disk/a.jpg"), row.copied) << row.title;
+        EXPECT_EQ(tree.exists("card/A.JPG"), !row.copied) << row.title;
+    }
 }
 
 } // namespace
