@@ -24,8 +24,9 @@ packages=(
   libgtest-dev
   # fault tests: a real small disk (tmpfs needs nothing) and a card that is pulled out
   exfatprogs exfat-fuse fuse3 util-linux mount procps
-  # NTFS through FUSE, and a FUSE file system that cannot be read back
-  ntfs-3g bindfs
+  # NTFS through FUSE (with its short names set through attr), and a FUSE
+  # file system that cannot be read back
+  ntfs-3g attr bindfs
   # power-cut tests: a disk of our own (FUSE) that keeps only flushed writes, ext4 on it
   libfuse3-dev e2fsprogs
   # fuzzing the readers of slot files, the clip and the help file

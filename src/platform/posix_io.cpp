@@ -112,8 +112,11 @@ bool moveWithoutReplacing(const QByteArray &from, const QByteArray &to, const QS
     if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
         throwErrno(errno, toPath, Access::Write);
 
-    // Nor hard links (FAT): check, then move. The transfer holds the
-    // folder's lock, so no other transfer can take the name in between.
+    // Nor hard links (exFAT and FAT, through the kernel or FUSE): check,
+    // then move. The transfer holds the folder's lock, so no other transfer
+    // can take the name in between; another program that creates the name
+    // in the instant between the check and the move loses its file. No
+    // call of such a file system closes that window.
     struct stat existing;
     if (::lstat(to.constData(), &existing) == 0)
         return false;

@@ -2,6 +2,7 @@
 // nothing is written outside the destination, and no name can steer the
 // terminal, forge a line or break the log.
 
+#include "mounts.h"
 #include "native_name.h"
 #include "temp_tree.h"
 #include "transfer_run.h"
@@ -213,6 +214,41 @@ TEST(CopiesFromACard, AreNoMoreReadableThanTheirSourcesAndNoLinkLeadsOut)
         ASSERT_EQ(::stat(QFile::encodeName(tree.path(QStringLiteral("disk/") + name)).constData(), &copy), 0);
         EXPECT_EQ(copy.st_mode & 0777, mode) << name;
     }
+}
+
+// NTFS answers a lookup of a file's short name (HOLIDA~1.JPG) with the
+// file itself, though no listing shows that name: overwrite mode must not
+// take a card file of that name for the existing photo.
+TEST(CopiesFromACard, NeverReplaceAPhotoThroughItsNtfsShortName)
+{
+    if (::geteuid() != 0 || runCommand("ntfs-3g", {"--version"}) < 0 || runCommand("setfattr", {"--version"}) != 0)
+        GTEST_SKIP() << "needs root, ntfs-3g and setfattr (packages ntfs-3g, attr)";
+    TempTree tree;
+    tree.makeFolder("mount");
+    QString loop;
+    ASSERT_EQ(runCommand("truncate", {"-s", "32M", tree.path("ntfs.img")}), 0);
+    ASSERT_EQ(runCommand("mkfs.ntfs", {"-F", "-Q", tree.path("ntfs.img")}), 0);
+    ASSERT_EQ(runCommand("losetup", {"-f", "--show", tree.path("ntfs.img")}, &loop), 0);
+    loop = loop.trimmed();
+    struct Detach {
+        QString mount, loop;
+        ~Detach()
+        {
+            runCommand("umount", {mount});
+            runCommand("losetup", {"-d", loop});
+        }
+    } detach{tree.path("mount"), loop};
+    ASSERT_EQ(runCommand("ntfs-3g", {loop, tree.path("mount")}), 0);
+    tree.write("mount/Holiday-Sunset.jpg", "the only copy of the sunset");
+    ASSERT_EQ(runCommand("setfattr", {"-n", "system.ntfs_dos_name", "-v", "HOLIDA~1.JPG",
+                                      tree.path("mount/Holiday-Sunset.jpg")}),
+              0);
+    tree.write("card/HOLIDA~1.JPG", "another picture");
+    const CommandResult run =
+        transfer({"--verbose", "--upper", "--overwrite", "--delete", tree.path("card"), tree.path("mount")});
+    EXPECT_EQ(tree.read("mount/Holiday-Sunset.jpg"), "the only copy of the sunset") << run.output.toStdString();
+    EXPECT_EQ(tree.read("card/HOLIDA~1.JPG"), "another picture");
+    EXPECT_TRUE(run.output.contains("HOLIDA~1.JPG: skipped")) << run.output.toStdString();
 }
 
 } // namespace
