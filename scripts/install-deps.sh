@@ -27,6 +27,8 @@ packages=(
   # NTFS through FUSE (with its short names set through attr), and a FUSE
   # file system that cannot be read back
   ntfs-3g attr bindfs
+  # FAT through FUSE, for its file size limit
+  fusefat dosfstools
   # power-cut tests: a disk of our own (FUSE) that keeps only flushed writes, ext4 on it
   libfuse3-dev e2fsprogs
   # fuzzing the readers of slot files, the clip and the help file

@@ -64,6 +64,8 @@ Reason share(const ProgramError &error)
 // Failures that concern one entry's name or size, not the disk as a whole.
 bool concernsOnlyItsEntry(const ProgramError &error)
 {
+    if (error.detail() == Detail::FileTooLarge)
+        return true;
     switch (error.systemError()) {
     case ENAMETOOLONG: // longer than the destination's file system allows
     case EFBIG:        // larger than it allows

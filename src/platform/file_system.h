@@ -138,7 +138,8 @@ public:
     // returns nothing, having read nothing, when it is not a regular file
     // (a FIFO, a device, a folder) or a link that leads out of its folder. Fails with the
     // reason when the source cannot be read or the copy cannot be written;
-    // a failure leaves nothing behind.
+    // a failure leaves nothing behind. A source larger than the target's
+    // file system takes fails at once (Detail::FileTooLarge), unread.
     virtual std::unique_ptr<StagedCopy> stageCopy(const QString &source, const QString &targetFolder,
                                                   Checksumming checksumming) = 0;
 

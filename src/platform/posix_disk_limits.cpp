@@ -5,6 +5,7 @@
 #include "native_name.h"
 #include "posix_io.h"
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/vfs.h>
 
@@ -29,7 +30,39 @@ bool countsUtf16Units(unsigned long type)
     return false;
 }
 
+constexpr qint64 kFatLargestFile = (qint64(1) << 32) - 1;
+
 } // namespace
+
+std::optional<qint64> PosixFileSystem::largestFile(const QString &folder)
+{
+    struct stat info;
+    if (::stat(nativePath(folder).constData(), &info) != 0)
+        return std::nullopt;
+    const quint64 device = quint64(info.st_dev);
+    {
+        std::lock_guard lock(mutex_);
+        const auto known = largestFileByDevice_.constFind(device);
+        if (known != largestFileByDevice_.constEnd())
+            return *known < 0 ? std::nullopt : std::optional<qint64>(*known);
+    }
+    // FAT keeps a file's size in 32 bits, in the kernel or through FUSE.
+    qint64 largest = -1;
+    struct statfs fileSystem;
+    if (::statfs(nativePath(folder).constData(), &fileSystem) == 0) {
+        const auto type = static_cast<unsigned long>(fileSystem.f_type);
+        if (type == 0x4d44)
+            largest = kFatLargestFile;
+        else if (type == 0x65735546) {
+            const auto mount = mountOfDevice(info.st_dev);
+            if (mount && mount->first == "fuse.fusefat")
+                largest = kFatLargestFile;
+        }
+    }
+    std::lock_guard lock(mutex_);
+    largestFileByDevice_.insert(device, largest);
+    return largest < 0 ? std::nullopt : std::optional<qint64>(largest);
+}
 
 bool PosixFileSystem::nameFits(const QString &folder, const QString &name)
 {

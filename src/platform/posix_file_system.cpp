@@ -213,6 +213,8 @@ std::unique_ptr<StagedCopy> PosixFileSystem::stageCopy(const QString &source, co
         throwErrno(errno, source, Access::Read);
     if (!S_ISREG(opened.st_mode))
         return nullptr;
+    if (const std::optional<qint64> largest = largestFile(targetFolder); largest && opened.st_size > *largest)
+        throw ProgramError(err::PathFileAccess, source, Detail::FileTooLarge).withValues(*largest);
     if (opened.st_size >= kAdviceWorthwhile)
         ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 

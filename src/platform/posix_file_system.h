@@ -43,6 +43,10 @@ public:
     std::unique_ptr<JournalFile> startJournal(const QString &folder) override;       // posix_journal.cpp
     std::vector<std::unique_ptr<LeftJournal>> leftJournals(const QString &folder) override; // posix_journal.cpp
 
+    // The largest file the file system holding folder takes, where it
+    // takes fewer bytes than any card holds (FAT).
+    std::optional<qint64> largestFile(const QString &folder); // posix_disk_limits.cpp
+
     // Whether the file system holding folder is flushed per file.
     bool flushesPerFile(const QString &folder);
 
@@ -55,6 +59,7 @@ private:
     std::mutex mutex_;
     QHash<quint64, bool> perFileByDevice_;               // guarded by mutex_
     QSet<QPair<quint64, quint64>> kernelCopyRefused_;     // guarded by mutex_
+    QHash<quint64, qint64> largestFileByDevice_;          // -1: no limit; guarded by mutex_
     QHash<QString, QString> lastNamedIn_; // per folder, for flushing names per file; guarded by mutex_
 };
 

@@ -3,9 +3,12 @@
 #include "native_name.h"
 #include "program_error.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace pakuro::posix {
@@ -123,6 +126,22 @@ bool moveWithoutReplacing(const QByteArray &from, const QByteArray &to, const QS
     if (::rename(from.constData(), to.constData()) != 0)
         throwErrno(errno, toPath, Access::Write);
     return true;
+}
+
+std::optional<std::pair<QByteArray, QByteArray>> mountOfDevice(dev_t device)
+{
+    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+    if (!mounts.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray wanted = QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
+    for (const QByteArray &line : mounts.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype separator = fields.indexOf("-");
+        if (fields.size() < 3 || fields[2] != wanted || separator < 0 || separator + 2 >= fields.size())
+            continue;
+        return std::make_pair(fields[separator + 1], fields[separator + 2]);
+    }
+    return std::nullopt;
 }
 
 FileIdentity identityOf(const struct stat &info)

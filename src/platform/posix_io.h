@@ -11,6 +11,7 @@
 #include <xxhash.h>
 
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <utility>
@@ -67,6 +68,10 @@ int writeAll(int fd, const char *data, size_t size);
 // Moves from to to without ever replacing what is there. Returns false
 // when the name to is taken; fails with toPath on any other error.
 bool moveWithoutReplacing(const QByteArray &from, const QByteArray &to, const QString &toPath);
+
+// The type and source of the mount of a device, as /proc/self/mountinfo
+// lists them ("fuseblk", "/dev/sdb1"; "fuse.fusefat", "fusefat").
+std::optional<std::pair<QByteArray, QByteArray>> mountOfDevice(dev_t device);
 
 // Which file a stat() result describes.
 FileIdentity identityOf(const struct stat &info);

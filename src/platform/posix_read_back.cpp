@@ -52,24 +52,6 @@ size_t readLength(qint64 expectedSize)
 
 constexpr unsigned long kFuseMagic = 0x65735546;
 
-// The type and source of the mount of a device, as /proc/self/mountinfo
-// lists them ("fuseblk", "/dev/sdb1").
-std::optional<std::pair<QByteArray, QByteArray>> mountOfDevice(dev_t device)
-{
-    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
-    if (!mounts.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray wanted = QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
-    for (const QByteArray &line : mounts.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        const qsizetype separator = fields.indexOf("-");
-        if (fields.size() < 3 || fields[2] != wanted || separator < 0 || separator + 2 >= fields.size())
-            continue;
-        return std::make_pair(fields[separator + 1], fields[separator + 2]);
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 void dropFuseDeviceCache(const QString &path)

@@ -1,6 +1,7 @@
 #include "folder_listing.h"
 #include "native_name.h"
 #include "posix_file_system.h"
+#include "mounts.h"
 #include "temp_tree.h"
 #include "transfer_command.h"
 #include "transfer_run.h"
@@ -69,6 +70,33 @@ TEST(TransferCommand, AFileSizeLimitIsAClearErrorAndLosesNothing)
     EXPECT_TRUE(process.readAllStandardError().contains("(error 75)"));
     EXPECT_EQ(tree.read("card/A.JPG"), QByteArray(64 * 1024, 'a'));
     EXPECT_EQ(tree.entries("disk"), QStringList());
+}
+
+// FAT holds no file of 4 GiB or more: such a file is refused before a byte
+// of it is copied, saying so, and the rest of the card is copied.
+TEST(TransferCommand, AFileLargerThanTheDiskTakesIsRefusedAtOnceAndAlone)
+{
+    if (::geteuid() != 0 || runCommand("fusefat", {"-h"}) < 0 || runCommand("mkfs.vfat", {"--help"}) < 0)
+        GTEST_SKIP() << "needs root, fusefat and mkfs.vfat (packages fusefat, dosfstools)";
+    TempTree tree;
+    tree.makeFolder("stick");
+    // Room for the large file, so that only its size stands in its way.
+    ASSERT_EQ(runCommand("truncate", {"-s", "5G", tree.path("fat.img")}), 0);
+    ASSERT_EQ(runCommand("mkfs.vfat", {"-F", "32", tree.path("fat.img")}), 0);
+    ASSERT_EQ(runCommand("fusefat", {"-o", "rw+", tree.path("fat.img"), tree.path("stick")}), 0);
+    struct Unmount {
+        QString at;
+        ~Unmount() { runCommand("umount", {at}); }
+    } unmount{tree.path("stick")};
+    tree.write("card/A.JPG", "a photo");
+    tree.write("card/MOVIE.MP4", "");
+    ASSERT_EQ(runCommand("truncate", {"-s", QString::number((qint64(1) << 32) + 1), tree.path("card/MOVIE.MP4")}), 0);
+    const CommandResult run = transfer({"--verbose", tree.path("card"), tree.path("stick")});
+    EXPECT_EQ(run.exitCode, 1) << run.output.toStdString() << run.errors.toStdString();
+    EXPECT_TRUE((run.output + run.errors).contains("larger than the destination's file system takes"))
+        << run.output.toStdString() << run.errors.toStdString();
+    EXPECT_EQ(tree.entries("stick"), QStringList({"a.jpg"}));
+    EXPECT_EQ(tree.entries("card"), QStringList({"A.JPG", "MOVIE.MP4"}));
 }
 
 TEST(TransferCommand, AFewDescriptorsMakeSmallerBatchesNotAFailure)
