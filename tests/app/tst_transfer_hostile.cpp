@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QStringDecoder>
 
 #include <fcntl.h>
@@ -249,6 +250,29 @@ TEST(CopiesFromACard, NeverReplaceAPhotoThroughItsNtfsShortName)
     EXPECT_EQ(tree.read("mount/Holiday-Sunset.jpg"), "the only copy of the sunset") << run.output.toStdString();
     EXPECT_EQ(tree.read("card/HOLIDA~1.JPG"), "another picture");
     EXPECT_TRUE(run.output.contains("HOLIDA~1.JPG: skipped")) << run.output.toStdString();
+}
+
+// A file another program puts under a source's name while that source is
+// being deleted is never the file deleted.
+TEST(CopiesFromACard, AFileSwappedInAsTheSourceIsDeletedStays)
+{
+    TempTree tree;
+    tree.write("card/A.JPG", "the photo that was copied");
+    tree.write("other/A.JPG", "another program's file");
+    tree.makeFolder("disk");
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C.UTF-8");
+    environment.insert("LD_PRELOAD", PAKURO_SWAP_IN_PRELOAD);
+    environment.insert("PAKURO_SWAP_IN", tree.path("other/A.JPG"));
+    process.setProcessEnvironment(environment);
+    process.start(PAKURO_TRANSFER, {"--delete", tree.path("card"), tree.path("disk")});
+    const CommandResult run = resultOf(process);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(tree.entries("other").isEmpty()) << "the file was never swapped in: the test proves nothing";
+    EXPECT_EQ(tree.read("card/A.JPG"), "another program's file");
+    EXPECT_EQ(tree.entries("card"), QStringList({"A.JPG"})) << "nothing of ours is left beside it";
+    EXPECT_EQ(tree.read("disk/a.jpg"), "the photo that was copied");
 }
 
 } // namespace

@@ -66,8 +66,9 @@ TEST_P(TransferReportLines, SayWhatBecameOfEveryFile)
         ASSERT_FALSE(object.isEmpty()) << line.toStdString();
         outcomes << object["source"].toString().section('/', -1) + " " + object["outcome"].toString();
         EXPECT_EQ(object["target"].isNull(), !object["outcome"].toString().contains(QRegularExpression("copied|deleted")));
-        if (!object["target"].isNull())
+        if (!object["target"].isNull()) {
             EXPECT_TRUE(object["target"].toString().startsWith(disk)) << line.toStdString();
+        }
     }
     EXPECT_EQ(outcomes, c.logOutcomes);
 }
