@@ -4,8 +4,8 @@
 #   bench/transfer_vs_cp.sh PATH/TO/pakuro-transfer [pairs]
 # Builds its fixtures in a temporary folder on the same disk as /tmp (or
 # $BENCH_DIR). BENCH_CASES picks cases by their tags (default: all of
-#   copy8 rename10k scaling delete10k plain100k rename50k fuse).
-# The cases tagged delete10k, plain100k, rename50k and fuse need root: each
+#   copy8 rename10k scaling delete10k plain100k rename50k fuse cardexfat).
+# The cases tagged delete10k, plain100k, rename50k, fuse and cardexfat need root: each
 # of their runs gets a freshly made disk (emptying a folder of 100,000
 # files would take longer than copying it), and fuse mounts an exFAT disk
 # through FUSE, whose copies are flushed one by one.
@@ -13,7 +13,7 @@ set -euo pipefail
 
 transfer=$(realpath "$1")
 pairs=${2:-5}
-cases=${BENCH_CASES:-copy8 rename10k scaling delete10k plain100k rename50k fuse}
+cases=${BENCH_CASES:-copy8 rename10k scaling delete10k plain100k rename50k fuse cardexfat}
 work=$(mktemp -d "${BENCH_DIR:-/tmp}/pakuro-bench.XXXXXX")
 mounted=()
 cleanup() {
@@ -47,7 +47,7 @@ fresh_disk() {
   local point="$work/$1" image="$work/$1.img" fs=${3:-ext4}
   if mountpoint -q "$point"; then
     umount "$point"
-    [ "$fs" = exfat ] && losetup -d "$(cat "$image.loop")"
+    if [ -f "$image.loop" ]; then losetup -d "$(cat "$image.loop")"; rm -f "$image.loop"; fi
   fi
   mkdir -p "$point"
   rm -f "$image"
@@ -203,6 +203,27 @@ if wanted fuse; then
     run_case "FUSE copy 2000, reference cp+sync" "$prepare" \
       '"$transfer" "$work/src" "$work/fuse"' \
       'cp "$work/src"/* "$work/fuse"/ && sync'
+  else
+    echo "(exFAT through FUSE is not available: its case skipped)"
+  fi
+fi
+
+if wanted cardexfat; then
+  if command -v mount.exfat-fuse >/dev/null && [ -e /dev/fuse ]; then
+    # A card's file system: before each deletion the source is read again
+    # (exFAT keeps no inode numbers nor change times to go by).
+    echo "== moves from a card on exFAT through FUSE into a fresh ext4 disk, against the same card on ext4"
+    make_files "$work/fixture2k" 2000 16
+    make_files "$work/fixture8m" 20 8192
+    for fixture in fixture2k fixture8m; do
+      for fs in ext4 exfat; do
+        prepare='fresh_disk card 600 '"$fs"'; cp -r "$work/'"$fixture"'" "$work/card/src"; fresh_disk disk 600'
+        run_case "$fixture card on $fs, delete (verified), reference cp+sync+rm" "$prepare" \
+          '"$transfer" --delete "$work/card/src" "$work/disk"' \
+          'cp "$work/card/src"/* "$work/disk"/ && sync && rm "$work/card/src"/*'
+      done
+    done
+    rm -rf "$work/fixture2k" "$work/fixture8m"
   else
     echo "(exFAT through FUSE is not available: its case skipped)"
   fi

@@ -283,6 +283,23 @@ void PrintTo(const Scenario &scenario, std::ostream *out)
     *out << scenario.options.join(' ').toStdString();
 }
 
+// A file system at work/volume on a loop device on the power-cut disk
+// serving image; torn down top first.
+struct VolumeOnPowerCutDisk {
+    VolumeOnPowerCutDisk(VolumeFormat format, const QString &image, const QString &work)
+        : disk(PAKURO_POWER_CUT_DISK, image, work + "/power"), loop(disk.image()),
+          volume(format, loop.device(), work + "/volume")
+    {
+    }
+    QString whyNot() const
+    {
+        return !disk.available() ? disk.whyNot() : !loop.available() ? loop.whyNot() : volume.whyNot();
+    }
+    PowerCutDisk disk;
+    LoopDevice loop;
+    MountedVolume volume;
+};
+
 class PowerCutFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -374,12 +391,9 @@ TEST_P(PowerCutModel, KeepsOnlyWhatWasFlushed)
     const QString work = tree_.path("work");
     ASSERT_TRUE(QFile::copy(work + "/template.img", rig.image()));
     {
-        PowerCutDisk disk(PAKURO_POWER_CUT_DISK, rig.image(), work + "/power");
-        ASSERT_TRUE(disk.available()) << disk.whyNot().toStdString();
-        LoopDevice loop(disk.image());
-        ASSERT_TRUE(loop.available()) << loop.whyNot().toStdString();
-        MountedVolume volume(format, loop.device(), work + "/volume");
-        ASSERT_TRUE(volume.available()) << volume.whyNot().toStdString();
+        VolumeOnPowerCutDisk stack(format, rig.image(), work);
+        ASSERT_TRUE(stack.whyNot().isEmpty()) << stack.whyNot().toStdString();
+        PowerCutDisk &disk = stack.disk;
         disk.command("reset");
         for (const auto &[name, bytes] : photos) {
             QFile file(work + "/volume/" + name);
@@ -418,12 +432,9 @@ TEST_P(PowerCutModel, ADiskThatKeepsNoWriteNeverHasASourceDeleted)
     const QString work = tree_.path("work");
     ASSERT_TRUE(QFile::copy(work + "/template.img", rig.image()));
     ASSERT_TRUE(QDir().mkpath(rig.card()) && writePhotos(rig.card(), photos));
-    PowerCutDisk disk(PAKURO_POWER_CUT_DISK, rig.image(), work + "/power");
-    ASSERT_TRUE(disk.available()) << disk.whyNot().toStdString();
-    LoopDevice loop(disk.image());
-    ASSERT_TRUE(loop.available()) << loop.whyNot().toStdString();
-    MountedVolume volume(format, loop.device(), work + "/volume");
-    ASSERT_TRUE(volume.available()) << volume.whyNot().toStdString();
+    VolumeOnPowerCutDisk stack(format, rig.image(), work);
+    ASSERT_TRUE(stack.whyNot().isEmpty()) << stack.whyNot().toStdString();
+    PowerCutDisk &disk = stack.disk;
     ASSERT_TRUE(disk.command("forget-from 0"));
 
     TransferProcess transfer({"--delete", rig.card(), work + "/volume"});
