@@ -37,6 +37,8 @@ packages=(
   appstream desktop-file-utils dpkg-dev file
   # manual pages made from --help, the completion's helpers, and the package's own check
   help2man bash-completion lintian
+  # the layout check of the code
+  clang-format
   # benchmarks
   bc time rsync
 )
