@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
@@ -73,6 +74,11 @@ HelpViewer::HelpViewer() : QWidget(nullptr, Qt::Window)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(splitter);
+
+    // Esc and Ctrl+W put it away, as they close a browser's page or a
+    // dialog, from whichever of its controls has the focus.
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
 
     resize(760, 520);
     centreOnScreen(this);

@@ -23,9 +23,10 @@ namespace pakuro {
 // so the page reads with a light theme as with a dark one. Links of the form "#id" in the text lead to
 // that section; other links are not followed.
 //
-// A parentless top-level window that deletes itself when closed. When the
-// help file is missing or unreadable, the text side says so in Japanese,
-// with the error number and the path, and both lists stay empty.
+// A parentless top-level window that deletes itself when closed; Esc and
+// Ctrl+W close it too. When the help file is missing or unreadable, the
+// text side says so in Japanese, with the error number and the path, and
+// both lists stay empty.
 class HelpViewer : public QWidget {
     Q_OBJECT
 public:

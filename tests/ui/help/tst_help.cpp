@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -96,6 +97,8 @@ private slots:
     void unreadableHelp_data();
     void unreadableHelp();
     void oneViewerReadsTheFileAgain();
+    void escAndCtrlWClose_data();
+    void escAndCtrlWClose();
     void shippedHelpOpensFromTheProgramFolder();
     void shippedHelpCoversTheProgram_data();
     void shippedHelpCoversTheProgram();
@@ -286,6 +289,37 @@ void TestHelp::oneViewerReadsTheFileAgain()
     QTRY_VERIFY(viewer.isNull());
     QVERIFY(showHelpFile(path));
     QCOMPARE(openViewers().size(), 1);
+}
+
+void TestHelp::escAndCtrlWClose_data()
+{
+    QTest::addColumn<QString>("focus"); // the object name of the control that has the focus
+    QTest::addColumn<QKeySequence>("keys");
+
+    for (const char *focus : {"contents", "indexFilter", "index", "text"}) {
+        QTest::addRow("Esc in %s", focus) << QString::fromLatin1(focus) << QKeySequence(Qt::Key_Escape);
+        QTest::addRow("Ctrl+W in %s", focus) << QString::fromLatin1(focus) << QKeySequence(Qt::CTRL | Qt::Key_W);
+    }
+}
+
+void TestHelp::escAndCtrlWClose()
+{
+    QFETCH(QString, focus);
+    QFETCH(QKeySequence, keys);
+    QPointer<HelpViewer> viewer = openSmallHelp();
+    QVERIFY(QTest::qWaitForWindowActive(viewer));
+    auto *control = viewer->findChild<QWidget *>(focus);
+    QVERIFY(control);
+    viewer->findChild<QTabWidget *>()->setCurrentIndex(focus.startsWith("index") ? 1 : 0);
+    control->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), control);
+    if (focus == "indexFilter")
+        ViewerParts(viewer).type(QStringLiteral("ばな")); // a keyword typed
+
+    QTest::keySequence(control, keys);
+
+    QTRY_VERIFY(viewer.isNull());
+    QVERIFY(openViewers().isEmpty());
 }
 
 void TestHelp::shippedHelpOpensFromTheProgramFolder()
