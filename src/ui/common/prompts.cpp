@@ -8,10 +8,13 @@ namespace pakuro {
 namespace {
 
 QMessageBox::StandardButton ask(QWidget *owner, QMessageBox::Icon icon, const QString &text,
-                                QMessageBox::StandardButtons buttons, const QString &details = {})
+                                QMessageBox::StandardButtons buttons, const QString &details = {},
+                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
 {
     QMessageBox box(icon, QString::fromLatin1(kApplicationTitle), text, buttons, owner);
     box.setDetailedText(details);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     return QMessageBox::StandardButton(box.exec());
 }
 
@@ -28,6 +31,11 @@ public:
     bool retryOrCancel(QWidget *owner, const QString &text) override
     {
         return ask(owner, QMessageBox::Warning, text, QMessageBox::Retry | QMessageBox::Cancel) == QMessageBox::Retry;
+    }
+    bool yesOrNo(QWidget *owner, const QString &text) override
+    {
+        return ask(owner, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) ==
+               QMessageBox::Yes;
     }
 };
 

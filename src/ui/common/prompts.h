@@ -17,6 +17,9 @@ public:
     virtual void warn(QWidget *owner, const QString &text, const QString &details) = 0;
     // Retry and Cancel; true for Retry.
     virtual bool retryOrCancel(QWidget *owner, const QString &text) = 0;
+    // A question with Yes and No, No the default (Enter and Esc choose it);
+    // true for Yes.
+    virtual bool yesOrNo(QWidget *owner, const QString &text) = 0;
 };
 
 // The prompts in use: message boxes unless a test installed others.

@@ -126,7 +126,7 @@ void Dialog::load()
     // the user does reaches the program until the run ends.
     settings_ = host_.transferSettings();
     entries_ = host_.sourceEntries();
-    inputGuard_ = std::make_unique<InputGuard>();
+    inputGuard_ = std::make_unique<InputGuard>(this, [this] { askToStop(); });
     fitIntoOuterSize();
     placeOverOwner();
     show();
@@ -165,6 +165,8 @@ void Dialog::wid()
     }
     setMousePointer(MousePointer::Hourglass);
     worker_ = std::make_unique<TransferWorker>(settings_, entries_, fs_);
+    if (stopAsked_) // answered before the timer came
+        worker_->requestStop();
     connectProgress(*worker_);
     connect(worker_.get(), &TransferWorker::finished, this, &Dialog::finishRun);
     worker_->start();
@@ -177,8 +179,33 @@ void Dialog::connectProgress(TransferWorker &worker)
     connect(&worker, &TransferWorker::barHidden, progressBar, &QWidget::hide, Qt::QueuedConnection);
 }
 
+// Esc or the frame's close button, while the run goes on.
+void Dialog::askToStop()
+{
+    if (asking_ || stopAsked_ || runEnded_)
+        return;
+    asking_ = true;
+    setMousePointer(MousePointer::Arrow); // for answering
+    const bool stop = prompts().yesOrNo(this, QStringLiteral("転送を中止しますか？"));
+    asking_ = false;
+    if (stop) {
+        stopAsked_ = true;
+        if (worker_)
+            worker_->requestStop();
+    }
+    if (runEnded_) { // while the question was up
+        finishRun();
+        return;
+    }
+    setMousePointer(MousePointer::Hourglass);
+}
+
 void Dialog::finishRun()
 {
+    runEnded_ = true;
+    // The window stays until its question is answered.
+    if (asking_)
+        return;
     inputGuard_.reset();
     refreshLists();
     unload();
@@ -215,7 +242,7 @@ void Dialog::reportOutcome()
         prompts().warn(host_.ownerWindow(), failureText(report), detailsText(report));
         return;
     }
-    QString text = QStringLiteral("処理が終了しました。");
+    QString text = report.stopped ? QStringLiteral("転送を中止しました。") : QStringLiteral("処理が終了しました。");
     if (const QString summary = summaryText(report); !summary.isEmpty())
         text += QStringLiteral("\n\n") + summary;
     prompts().inform(host_.ownerWindow(), text, detailsText(report));

@@ -1,7 +1,9 @@
 #include "input_guard.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QWindow>
 
 namespace pakuro {
 namespace {
@@ -36,9 +38,21 @@ bool isInput(const QEvent &event)
     }
 }
 
+// Whether watched is window or lies in it: one of its widgets, or the
+// window the window system knows it by.
+bool liesIn(QObject *watched, const QWidget *window)
+{
+    if (!window)
+        return false;
+    if (auto *widget = qobject_cast<QWidget *>(watched))
+        return widget->window() == window;
+    return watched == window->windowHandle();
+}
+
 } // namespace
 
-InputGuard::InputGuard()
+InputGuard::InputGuard(QWidget *closable, std::function<void()> closeAsked)
+    : closable_(closable), closeAsked_(std::move(closeAsked))
 {
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -48,14 +62,34 @@ InputGuard::~InputGuard()
     QCoreApplication::instance()->removeEventFilter(this);
 }
 
-bool InputGuard::eventFilter(QObject *, QEvent *event)
+bool InputGuard::eventFilter(QObject *watched, QEvent *event)
 {
     if (!isInput(*event))
         return false;
+    if (liesIn(watched, QApplication::activeModalWidget()))
+        return false;
+    if (closeAsked_ && asksToClose(watched, *event))
+        QMetaObject::invokeMethod(this, closeAsked_, Qt::QueuedConnection);
     // A close request that is refused must say so, or the window system
     // may take the window away regardless.
     event->ignore();
     return true;
+}
+
+// A key reaches the window system's window first and its focus widget
+// next, but the first is dropped here: a press is seen once. Held down,
+// Esc repeats; only the first press counts, so that the repeats cannot
+// answer the question it brings up.
+bool InputGuard::asksToClose(QObject *watched, const QEvent &event) const
+{
+    if (!liesIn(watched, closable_))
+        return false;
+    if (event.type() == QEvent::Close)
+        return true;
+    if (event.type() != QEvent::KeyPress)
+        return false;
+    const auto &key = static_cast<const QKeyEvent &>(event);
+    return key.key() == Qt::Key_Escape && !key.isAutoRepeat() && key.modifiers() == Qt::NoModifier;
 }
 
 } // namespace pakuro

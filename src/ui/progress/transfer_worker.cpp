@@ -26,6 +26,7 @@ public:
         }
     }
     void hideBar() override { emit worker_.barHidden(); }
+    bool stopRequested() override { return worker_.stopRequested(); }
 
 private:
     TransferWorker &worker_;

@@ -8,6 +8,7 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -27,6 +28,12 @@ public:
     ~TransferWorker() override;
 
     void start();
+    // Asks the transfer to stop, from the thread that created the worker:
+    // it takes no further file, settles the ones in flight as after a
+    // failure and ends with report().stopped set. Asked after the last
+    // file was taken, it changes nothing.
+    void requestStop() { stopRequested_ = true; }
+    bool stopRequested() const { return stopRequested_; }
     // After finished(): what became of every entry, and why the transfer
     // stopped early, if it did.
     const TransferReport &report() const { return report_; }
@@ -45,6 +52,7 @@ private:
     FileSystem &fs_;
     std::unique_ptr<QThread> thread_;
     TransferReport report_;
+    std::atomic<bool> stopRequested_ = false;
 };
 
 } // namespace pakuro

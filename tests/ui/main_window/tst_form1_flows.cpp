@@ -23,7 +23,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSemaphore>
 
+#include <atomic>
 #include <memory>
 
 using namespace pakuro;
@@ -33,6 +35,7 @@ class TestForm1Flows : public QObject {
 private slots:
     void transferFromTheWindow();
     void transferWithNothingSelected();
+    void stoppingATransfer();
     void failedTransferSaysWhatFailed_data();
     void failedTransferSaysWhatFailed();
     void aBoxNamingNoFolderIsRefused_data();
@@ -109,6 +112,52 @@ void TestForm1Flows::transferWithNothingSelected()
     QCOMPARE(tree.entries("disk"), QStringList{"(1)"});
     QVERIFY(tree.entries("disk/(1)").isEmpty());
     QCOMPARE(selectedRows(form.ui.File1), QList<int>{0});
+}
+
+// Esc on the progress window stops a move: what was taken is settled and
+// its sources deleted, the rest stays on the card, and the window says so.
+void TestForm1Flows::stoppingATransfer()
+{
+    TempTree tree;
+    const QStringList photos = {"DSC0001.JPG", "DSC0002.JPG", "DSC0003.JPG", "DSC0004.JPG", "写真５.JPG"};
+    for (const QString &photo : photos)
+        tree.write("card/" + photo, photo.toUtf8());
+    tree.makeFolder("disk");
+    PosixFileSystem real;
+    FaultyFileSystem faulty(real);
+    std::atomic<bool> held = false;
+    QSemaphore go;
+    faulty.before = [&](FaultyFileSystem::Op op, const QString &path) {
+        if (op == FaultyFileSystem::Op::Stage && path.endsWith("DSC0003.JPG")) {
+            held = true;
+            go.acquire();
+        }
+    };
+    RecordingPrompts prompts;
+    prompts.yes = true;
+    TestWindow form(TestWindowOptions().files(faulty));
+    showActive(form);
+    typeFolders(form, tree.path("card"), tree.path("disk"));
+    setCheck(form.ui.Check1, 1); // delete after transfer
+
+    QTest::mouseClick(form.ui.Command1, Qt::LeftButton);
+    QTRY_VERIFY(held);
+    QTest::keyClick(Dialog::loaded(), Qt::Key_Escape);
+    QTRY_COMPARE(prompts.asked, QStringList{"転送を中止しますか？"});
+    go.release();
+    QTRY_VERIFY(!prompts.informed.isEmpty() || !prompts.warned.isEmpty());
+
+    QCOMPARE(prompts.informed,
+             QStringList{"転送を中止しました。\n\n転送したファイル: 3 件\n読込先に残ったファイル: 2 件\n"
+                         "・転送が途中で止まったため、転送していません: 2 件"});
+    QCOMPARE(tree.entries("disk"), QStringList({"dsc0001.jpg", "dsc0002.jpg", "dsc0003.jpg"}));
+    QCOMPARE(tree.read("disk/dsc0003.jpg"), QByteArray("DSC0003.JPG"));
+    QCOMPARE(tree.entries("card"), QStringList({"DSC0004.JPG", "写真５.JPG"}));
+    QCOMPARE(namesOf(form.ui.File1), QStringList({"DSC0004.JPG", "写真５.JPG"}));
+    QCOMPARE(selectedRows(form.ui.File1), QList<int>({0, 1}));
+    QCOMPARE(namesOf(form.ui.File2), QStringList({"dsc0001.jpg", "dsc0002.jpg", "dsc0003.jpg"}));
+    QCOMPARE(mousePointer(), MousePointer::Arrow);
+    QVERIFY(form.isVisible());
 }
 
 void TestForm1Flows::failedTransferSaysWhatFailed_data()

@@ -157,8 +157,14 @@ public:
         asked << text;
         return false;
     }
+    bool yesOrNo(QWidget *, const QString &text) override
+    {
+        asked << text;
+        return yes;
+    }
 
     QStringList informed, warned, asked, details;
+    bool yes = false; // the answer to a yes-or-no question
 };
 
 inline QStringList namesOf(const pakuro::FileListBox *list)

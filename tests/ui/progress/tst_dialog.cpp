@@ -13,6 +13,8 @@
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSemaphore>
@@ -22,6 +24,8 @@
 #include <QtTest/qtestspontaneevent.h>
 
 #include <atomic>
+#include <deque>
+#include <optional>
 
 using namespace pakuro;
 
@@ -79,34 +83,90 @@ int dialogWindows()
     return int(topLevelWindowsOf<Dialog>().size());
 }
 
-// Can hold every copy at the door until released, so that a test can act
-// while the transfer is under way.
-class CopyGate {
+// Holds calls of the file system at the door until released, so that a
+// test can act while the transfer is under way at a known point.
+class Gate {
 public:
-    explicit CopyGate(FaultyFileSystem &fs)
+    using Op = FaultyFileSystem::Op;
+
+    explicit Gate(FaultyFileSystem &fs)
     {
-        fs.before = [this](FaultyFileSystem::Op op, const QString &) {
-            if (op != FaultyFileSystem::Op::Stage)
-                return;
-            reached = true;
-            if (closed) {
-                open_.acquire();
-                open_.release();
+        fs.before = [this](Op op, const QString &) {
+            const int call = ++calls_[int(op)];
+            for (Hold &hold : holds_) {
+                if (hold.op == op && (hold.k == 0 || hold.k == call)) {
+                    hold.reached = true;
+                    if (!released_) {
+                        open_.acquire();
+                        open_.release();
+                    }
+                }
             }
         };
     }
-    void close() { closed = true; }
-    void release() { open_.release(); }
-    std::atomic<bool> reached = false;
+    // Holds the k-th call of op, counting from 1, or every call when k is
+    // 0. Set before the transfer starts.
+    void hold(Op op, int k = 0) { holds_.emplace_back(op, k); }
+    // Whether the k-th call of op (a call, for k 0) is held or was let through.
+    bool reached(Op op, int k = 0) const
+    {
+        return std::any_of(holds_.begin(), holds_.end(),
+                           [&](const Hold &hold) { return hold.op == op && hold.k == k && hold.reached; });
+    }
+    // Lets every held call through, and every later one.
+    void release()
+    {
+        released_ = true;
+        open_.release();
+    }
 
 private:
-    std::atomic<bool> closed = false;
+    struct Hold {
+        Hold(Op op, int k) : op(op), k(k) {}
+        Op op;
+        int k;
+        std::atomic<bool> reached = false;
+    };
+    std::deque<Hold> holds_;
+    std::atomic<int> calls_[int(Op::Count)] = {};
+    std::atomic<bool> released_ = false;
     QSemaphore open_;
+};
+
+// The frame's close button (or Alt+F4), as the window system reports it.
+void pressCloseButton(QWidget *window)
+{
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QApplication::sendEvent(window->windowHandle(), &close);
+}
+
+// The names of count photos, some Japanese, in the order the source list
+// shows them.
+QStringList photoNames(int count)
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names << (i % 5 == 0 ? QStringLiteral("写真%1.JPG").arg(i, 2, 10, QChar('0'))
+                             : QStringLiteral("DSC%1.JPG").arg(i, 5, 10, QChar('0')));
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
+
+// Where a stop is asked, and what it leaves.
+struct StopCase {
+    QList<QPair<FaultyFileSystem::Op, int>> holds; // the transfer is held there while it is asked
+    bool closeButton = false;                      // asked with the frame's close button, not Esc
+    bool answer = true;                            // yes: stop
+    int moved = 0;                                 // the first photos of the list that end on the disk
+    bool stopped = true;                           // the closing message says so
 };
 
 } // namespace
 
 Q_DECLARE_METATYPE(TransferCase)
+Q_DECLARE_METATYPE(StopCase)
 
 class TestDialog : public QObject {
     Q_OBJECT
@@ -118,18 +178,22 @@ private slots:
         tree->makeFolder("card");
         tree->makeFolder("disk");
         faulty = std::make_unique<FaultyFileSystem>(real);
-        gate = std::make_unique<CopyGate>(*faulty);
+        gate = std::make_unique<Gate>(*faulty);
         host = std::make_unique<FakeTransferHost>(*faulty);
         host->Text1->setText(tree->path("card"));
         host->Text2->setText(tree->path("disk"));
         host->show();
         setMousePointer(MousePointer::Default);
+        prompts.shown.clear();
+        prompts.stopAnswer = false;
     }
 
     void cleanup()
     {
         // A test that failed half-way must not leave a transfer waiting.
         gate->release();
+        prompts.whileAsking = nullptr;
+        prompts.questions.clear();
         QTRY_COMPARE(dialogWindows(), 0);
         host.reset();
         gate.reset();
@@ -145,17 +209,22 @@ private slots:
     void failingRun_data();
     void failingRun();
     void inputIgnoredDuringRun();
+    void stopAsked_data();
+    void stopAsked();
+    void questionUpWhileTheRunEnds();
+    void questionBoxTakesInputAlone();
 
 private:
     void addSources(const QList<SourceFile> &sources);
     void addExisting(const QStringList &existing);
     void runAndAnswer();
+    void addPhotos(const QStringList &names);
     void checkEndOfRun(const QString &kind);
     bool nothingLost(const QStringList &sourceNames, const QString &diskFolder) const;
 
     PosixFileSystem real;
     std::unique_ptr<FaultyFileSystem> faulty; // every run goes through it; no faults unless a test asks
-    std::unique_ptr<CopyGate> gate;
+    std::unique_ptr<Gate> gate;
     std::unique_ptr<TempTree> tree;
     std::unique_ptr<FakeTransferHost> host;
     ScriptedPrompts prompts;
@@ -207,12 +276,14 @@ void TestDialog::checkEndOfRun(const QString &kind)
 }
 
 // Every source's content is still in the card folder or in the disk folder
-// under its own name, and no half-written file is left anywhere.
+// under its own name in lower case, and no half-written file is left
+// anywhere.
 bool TestDialog::nothingLost(const QStringList &sourceNames, const QString &diskFolder) const
 {
     for (const QString &name : sourceNames) {
         const bool kept = tree->exists("card/" + name) && tree->read("card/" + name) == contentOf(name);
-        const bool copied = tree->exists(diskFolder + name) && tree->read(diskFolder + name) == contentOf(name);
+        const QString copy = diskFolder + name.toLower();
+        const bool copied = tree->exists(copy) && tree->read(copy) == contentOf(name);
         if (!kept && !copied)
             return false;
     }
@@ -409,26 +480,27 @@ void TestDialog::failingRun()
 void TestDialog::inputIgnoredDuringRun()
 {
     addSources({{"a.jpg", true}, {"b.jpg", true}});
-    gate->close();
+    gate->hold(Gate::Op::Stage);
     prompts.shown.clear();
     Dialog::start(*host, *faulty);
     Dialog *dialog = Dialog::loaded();
     QSignalSpy values(barOf(dialog), &QProgressBar::valueChanged);
-    QTRY_VERIFY(gate->reached);
+    QTRY_VERIFY(gate->reached(Gate::Op::Stage));
     QTRY_VERIFY(barOf(dialog)->isVisible());
 
-    // Clicks, keys, shortcuts and the frames' close buttons go nowhere.
+    // Clicks, keys, shortcuts and the main window's close button go
+    // nowhere; Esc and the close button of the progress window only ask
+    // whether to stop (answered no here).
     QTest::mouseClick(host->probe, Qt::LeftButton);
     QTest::mouseClick(host->Command1, Qt::LeftButton);
     QTest::keyClick(dialog, Qt::Key_Escape);
     host->activateWindow(); // the window manager lets a click raise it, even now
     QTRY_COMPARE(QApplication::activeWindow(), host.get());
     QTest::keyClick(host.get(), Qt::Key_S, Qt::ControlModifier);
-    for (QWidget *window : {static_cast<QWidget *>(dialog), static_cast<QWidget *>(host.get())}) {
-        QCloseEvent close; // as the window system sends it for the close button
-        QSpontaneKeyEvent::setSpontaneous(&close);
-        QApplication::sendEvent(window->windowHandle(), &close);
-    }
+    QTest::keyClick(host.get(), Qt::Key_Escape);
+    pressCloseButton(dialog);
+    pressCloseButton(host.get());
+    QTRY_COMPARE(prompts.questions.size(), size_t(2));
     QCOMPARE(host->probeClicks, 0);
     QCOMPARE(host->startRequests, 0);
     QVERIFY(dialog->isVisible());
@@ -455,6 +527,197 @@ void TestDialog::inputIgnoredDuringRun()
     QTest::keyClick(host.get(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(host->startRequests, 1);
     QTRY_COMPARE(prompts.shown.size(), size_t(2));
+}
+
+void TestDialog::addPhotos(const QStringList &names)
+{
+    QList<SourceFile> sources;
+    for (const QString &name : names)
+        sources.push_back({name, true});
+    addSources(sources);
+    QCOMPARE(host->entries(host->File1), names);
+}
+
+void TestDialog::stopAsked_data()
+{
+    using Op = FaultyFileSystem::Op;
+    QTest::addColumn<StopCase>("run");
+
+    // Sixteen photos moved in batches of four: a batch is flushed while
+    // the next fills, named when that one is full, and its copies are
+    // checked and their sources deleted once the names are durable.
+    QTest::newRow("while the first photo is copied") << StopCase{{{Op::Stage, 1}}, false, true, 1};
+    QTest::newRow("in the middle of a batch, the close button") << StopCase{{{Op::Stage, 6}}, true, true, 6};
+    QTest::newRow("while the first batch is checked and the 13th photo copied")
+        << StopCase{{{Op::Verify, 1}, {Op::Stage, 13}}, false, true, 13};
+    QTest::newRow("while its copy is named") << StopCase{{{Op::Name, 3}}, false, true, 8};
+    // Every photo is taken: what is left is checked and deleted as usual.
+    QTest::newRow("during the last checks") << StopCase{{{Op::Verify, 16}}, true, true, 16, false};
+    QTest::newRow("answered no") << StopCase{{{Op::Stage, 2}}, false, false, 16, false};
+    QTest::newRow("answered no, the close button") << StopCase{{{Op::Verify, 5}}, true, false, 16, false};
+}
+
+// Every photo is on the card or, checked, on the disk; the closing message
+// and both lists say what the disk holds.
+void TestDialog::stopAsked()
+{
+    QFETCH(StopCase, run);
+    const QStringList photos = photoNames(16);
+    addPhotos(photos);
+    host->settings.deleteAfterTransfer = 1;
+    faulty->stagedAtOnce = 8; // batches of four
+    for (const auto &[op, k] : run.holds)
+        gate->hold(op, k);
+    prompts.stopAnswer = run.answer;
+
+    Dialog::start(*host, *faulty);
+    Dialog *dialog = Dialog::loaded();
+    for (const auto &[op, k] : run.holds)
+        QTRY_VERIFY(gate->reached(op, k));
+    if (run.closeButton)
+        pressCloseButton(dialog);
+    else
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_COMPARE(prompts.questions.size(), size_t(1));
+    const ScriptedPrompts::Shown &question = prompts.questions.front();
+    QCOMPARE(question.text, QStringLiteral("転送を中止しますか？"));
+    QVERIFY(question.progressWindowVisible);
+    QVERIFY(question.clipPlaying);
+    QCOMPARE(question.pointer, MousePointer::Arrow);
+    QCOMPARE(mousePointer(), MousePointer::Hourglass); // answered: the run goes on to its end
+    QVERIFY(prompts.shown.empty());
+    gate->release();
+
+    QTRY_COMPARE(prompts.shown.size(), size_t(1));
+    checkEndOfRun("inform");
+    QStringList onDisk;
+    for (const QString &photo : photos.mid(0, run.moved))
+        onDisk << photo.toLower();
+    const QStringList onCard = photos.mid(run.moved);
+    QCOMPARE(tree->entries("disk"), onDisk);
+    QCOMPARE(tree->entries("card"), onCard);
+    QVERIFY(nothingLost(photos, "disk/"));
+    QCOMPARE(faulty->calls(FaultyFileSystem::Op::Verify), run.moved); // no source deleted unchecked
+    QCOMPARE(host->entries(host->File1), onCard);
+    QCOMPARE(host->entries(host->File2), onDisk);
+    const ScriptedPrompts::Shown &closing = prompts.shown.front();
+    if (run.stopped) {
+        QCOMPARE(closing.text,
+                 QStringLiteral("転送を中止しました。\n\n転送したファイル: %1 件\n読込先に残ったファイル: %2 件\n"
+                                "・転送が途中で止まったため、転送していません: %2 件")
+                     .arg(run.moved)
+                     .arg(onCard.size()));
+        for (const QString &photo : photos)
+            QCOMPARE(closing.details.contains(photo + ": "), onCard.contains(photo));
+    } else {
+        QCOMPARE(closing.text, QStringLiteral("処理が終了しました。"));
+    }
+}
+
+// The question stops nothing by itself: the transfer goes on to its end
+// while it is up, and the window waits for the answer before it goes.
+void TestDialog::questionUpWhileTheRunEnds()
+{
+    const QStringList photos = photoNames(6);
+    addPhotos(photos);
+    host->settings.deleteAfterTransfer = 1;
+    gate->hold(FaultyFileSystem::Op::Stage, 3);
+    prompts.stopAnswer = true; // too late
+    bool windowStayed = false;
+    QPointer<Dialog> dialog;
+    prompts.whileAsking = [&] {
+        gate->release();
+        QTRY_COMPARE(tree->entries("card"), QStringList());
+        QTRY_VERIFY(!dialog || barOf(dialog)->isHidden()); // the pass is over
+        QVERIFY(prompts.shown.empty());
+        windowStayed = dialog && Dialog::loaded() == dialog && dialog->isVisible() && clipOf(dialog)->isPlaying();
+    };
+
+    Dialog::start(*host, *faulty);
+    dialog = Dialog::loaded();
+    QTRY_VERIFY(gate->reached(FaultyFileSystem::Op::Stage, 3));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_COMPARE(prompts.shown.size(), size_t(1));
+
+    QCOMPARE(prompts.questions.size(), size_t(1));
+    QVERIFY(windowStayed);
+    checkEndOfRun("inform");
+    QCOMPARE(prompts.shown.front().text, QStringLiteral("処理が終了しました。"));
+    QCOMPARE(tree->entries("disk").size(), photos.size());
+    QVERIFY(nothingLost(photos, "disk/"));
+}
+
+// The real question box: its buttons answer it (Enter and Esc say no), while
+// every other window still takes no input.
+void TestDialog::questionBoxTakesInputAlone()
+{
+    const QStringList photos = photoNames(3);
+    addPhotos(photos);
+    host->settings.deleteAfterTransfer = 1;
+    gate->hold(FaultyFileSystem::Op::Stage, 2);
+    Dialog::start(*host, *faulty);
+    Dialog *dialog = Dialog::loaded();
+    QTRY_VERIFY(gate->reached(FaultyFileSystem::Op::Stage, 2));
+
+    // The message boxes themselves, until the question has been answered
+    // (or the test has failed).
+    struct RealBoxes {
+        explicit RealBoxes(Prompts &scripted) : scripted(scripted) { setPrompts(nullptr); }
+        ~RealBoxes() { setPrompts(&scripted); }
+        Prompts &scripted;
+    };
+    std::optional<RealBoxes> realBoxes(std::in_place, prompts);
+    QStringList asked;
+    QList<MousePointer> pointers;
+    QList<bool> yesAndNo;
+    QList<int> unanswered;
+    int answers = 0;
+    const std::function<void(QMessageBox &)> replies[] = {
+        [](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Return); },
+        [](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); },
+        [](QMessageBox &box) { QTest::mouseClick(box.button(QMessageBox::Yes), Qt::LeftButton); },
+    };
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        // Noted, not asserted here: the box must be answered whatever it shows.
+        asked << box->text();
+        pointers << mousePointer();
+        yesAndNo << (box->button(QMessageBox::Yes) && box->button(QMessageBox::No) && box->buttons().size() == 2);
+        QTest::mouseClick(host->probe, Qt::LeftButton); // still nothing
+        if (answers < 3)
+            replies[answers](*box);
+        // Keys and clicks take effect at once: a box still up did not get
+        // them, and is closed here so that the test cannot hang on it.
+        if (box->isVisible()) {
+            unanswered << answers;
+            box->setResult(QMessageBox::No);
+            box->hide(); // which no input guard can hold up
+        }
+        ++answers;
+    });
+    poll.start(10);
+    for (int round = 1; round <= 3; ++round) {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_COMPARE(answers, round);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+    poll.stop();
+    realBoxes.reset();
+
+    QCOMPARE(asked, QStringList(3, QStringLiteral("転送を中止しますか？")));
+    QCOMPARE(pointers, QList<MousePointer>(3, MousePointer::Arrow));
+    QCOMPARE(yesAndNo, QList<bool>(3, true));
+    QCOMPARE(unanswered, QList<int>());
+    QCOMPARE(host->probeClicks, 0);
+    gate->release();
+    QTRY_COMPARE(prompts.shown.size(), size_t(1));
+    checkEndOfRun("inform");
+    QVERIFY(prompts.shown.front().text.startsWith(QStringLiteral("転送を中止しました。")));
+    QCOMPARE(tree->entries("card"), photos.mid(2));
+    QCOMPARE(tree->entries("disk"), QStringList({photos[0].toLower(), photos[1].toLower()}));
 }
 
 QTEST_MAIN(TestDialog)

@@ -101,7 +101,7 @@ void FakeTransferHost::list(QListWidget *list, const QString &folder)
     list->addItems(names);
 }
 
-void ScriptedPrompts::note(const QString &kind, const QString &text, const QString &details)
+ScriptedPrompts::Shown ScriptedPrompts::snapshot(const QString &kind, const QString &text, const QString &details)
 {
     bool visible = false;
     bool playing = false;
@@ -109,7 +109,7 @@ void ScriptedPrompts::note(const QString &kind, const QString &text, const QStri
         visible = visible || dialog->isVisible();
         playing = playing || dialog->findChild<Animation *>(QStringLiteral("Animation1"))->isPlaying();
     }
-    shown.push_back({kind, text, Dialog::loaded() != nullptr, visible, playing, mousePointer(), details});
+    return {kind, text, Dialog::loaded() != nullptr, visible, playing, mousePointer(), details};
 }
 
 } // namespace pakuro

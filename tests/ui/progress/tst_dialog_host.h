@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -84,8 +86,26 @@ public:
         return false;
     }
 
+    // The stop question: noted in questions (not in shown), then
+    // whileAsking runs, as a user would act while it is up, and the answer
+    // is stopAnswer.
+    std::vector<Shown> questions;
+    std::function<void()> whileAsking;
+    bool stopAnswer = false;
+    bool yesOrNo(QWidget *, const QString &text) override
+    {
+        questions.push_back(snapshot(QStringLiteral("yesOrNo"), text, {}));
+        if (whileAsking)
+            whileAsking();
+        return stopAnswer;
+    }
+
 private:
-    void note(const QString &kind, const QString &text, const QString &details);
+    static Shown snapshot(const QString &kind, const QString &text, const QString &details);
+    void note(const QString &kind, const QString &text, const QString &details)
+    {
+        shown.push_back(snapshot(kind, text, details));
+    }
 };
 
 } // namespace pakuro
