@@ -65,7 +65,8 @@ void TransferWorker::run()
         // of a transfer; it ends the transfer like a failure.
         report_.failure = ProgramError(err::OutOfMemory, QString());
     } catch (const std::exception &error) {
-        report_.failure = ProgramError(err::PathFileAccess, QString(), Detail::Text).withText(QString::fromLocal8Bit(error.what()));
+        report_.failure =
+            ProgramError(err::PathFileAccess, QString(), Detail::Text).withText(QString::fromLocal8Bit(error.what()));
     }
 }
 

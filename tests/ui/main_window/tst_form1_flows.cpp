@@ -266,10 +266,14 @@ void TestForm1Flows::aNamePointingOutsideIsRefused_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<int>("numbered");
     QTest::addColumn<int>("rename");
-    QTest::newRow("folder up") << "../outside" << "###" << 0 << 0;
-    QTest::newRow("numbered folder up") << "../up" << "###" << 1 << 0;
-    QTest::newRow("pattern up") << "" << "../../x#" << 0 << 1;
-    QTest::newRow("pattern in a sub-folder") << "" << "sub/x##" << 0 << 1;
+    QTest::newRow("folder up") << "../outside"
+                               << "###" << 0 << 0;
+    QTest::newRow("numbered folder up") << "../up"
+                                        << "###" << 1 << 0;
+    QTest::newRow("pattern up") << ""
+                                << "../../x#" << 0 << 1;
+    QTest::newRow("pattern in a sub-folder") << ""
+                                             << "sub/x##" << 0 << 1;
 }
 
 // A folder name or pattern, typed or loaded from a preset, that would put
