@@ -8,12 +8,17 @@ namespace pakuro {
 
 QStringList listFiles(FileSystem &fs, const QString &folder)
 {
+    return visibleFilesOf(fs.readFolder(folder));
+}
+
+QStringList visibleFilesOf(std::vector<FolderEntry> entries)
+{
     struct Keyed {
         QString folded;
         QString name;
     };
     std::vector<Keyed> files;
-    for (FolderEntry &entry : fs.readFolder(folder)) {
+    for (FolderEntry &entry : entries) {
         if (entry.kind == EntryKind::File && !entry.hidden())
             files.push_back({foldedName(entry.name), std::move(entry.name)});
     }

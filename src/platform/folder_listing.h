@@ -11,4 +11,7 @@ namespace pakuro {
 // Fails with 76 when the folder is missing and 68 when its medium is gone.
 QStringList listFiles(FileSystem &fs, const QString &folder);
 
+// The same, from a listing already read.
+QStringList visibleFilesOf(std::vector<FolderEntry> entries);
+
 } // namespace pakuro
