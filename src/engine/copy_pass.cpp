@@ -35,7 +35,9 @@
 #include "copy_pass.h"
 
 #include "background_flush.h"
+#include "card_layout.h"
 #include "copy_journal.h"
+#include "name_match.h"
 #include "native_name.h"
 #include "program_error.h"
 #include "target_choice.h"
@@ -136,7 +138,7 @@ private:
         } catch (const ProgramError &error) {
             failEntry(j, error);
         } catch (const std::bad_alloc &) {
-            failEntry(j, ProgramError(err::OutOfMemory, settings_.sourceFolder + entries_[j].name));
+            failEntry(j, ProgramError(err::OutOfMemory, entries_[j].name));
         }
     }
 
@@ -149,7 +151,7 @@ private:
             record(j, EntryOutcome::Unselected);
             return;
         }
-        const QString source = settings_.sourceFolder + entry.name;
+        const QString source = entrySourcePath(settings_, entry);
         const QString fileName = fileNameOf(entry.name);
         QString targetName;
         if (!settings_.renamesFiles()) {
@@ -442,13 +444,13 @@ private:
         const auto destination = fs_.identify(destination_.path());
         if (!destination)
             return names;
-        QHash<QString, bool> isDestination; // per sub-folder of the source
+        QHash<QString, bool> isDestination; // per folder of the source
         for (const SourceEntry &entry : entries_) {
-            const QString subFolder = entry.name.left(entry.name.lastIndexOf(QLatin1Char('/')) + 1);
-            auto known = isDestination.find(subFolder);
+            const QString folderPath = splitPath(sourcePathOf(settings_.sourceFolder, entry.name)).folder;
+            auto known = isDestination.find(folderPath);
             if (known == isDestination.end()) {
-                const auto folder = fs_.identify(settings_.sourceFolder + subFolder);
-                known = isDestination.insert(subFolder, folder && folder->sameFileAs(*destination));
+                const auto folder = folderPath.isEmpty() ? std::nullopt : fs_.identify(folderPath);
+                known = isDestination.insert(folderPath, folder && folder->sameFileAs(*destination));
             }
             if (*known)
                 names.insert(fileNameOf(entry.name));
@@ -489,6 +491,14 @@ private:
 };
 
 } // namespace
+
+QString entrySourcePath(const TransferSettings &settings, const SourceEntry &entry)
+{
+    QString path = sourcePathOf(settings.sourceFolder, entry.name);
+    if (path.isEmpty())
+        throw ProgramError(err::PathFileAccess, entry.name, Detail::EntryPointsOutside);
+    return path;
+}
 
 void startReport(TransferReport &report, const SourceList &entries)
 {

@@ -14,12 +14,19 @@ namespace pakuro {
 
 // One entry of the source list and whether the user has it selected. Its
 // name is the file's name in the source folder, or, for a card read as
-// one source, its path below the source folder ("100CANON/IMG_0001.JPG").
+// one source, its path below the card's root ("DCIM/100CANON/IMG_0001.JPG",
+// as card_layout.h makes them).
 struct SourceEntry {
     QString name;
     bool selected = true;
 };
 using SourceList = std::vector<SourceEntry>;
+
+// The path entry is read from (sourcePathOf, card_layout.h); settings'
+// source folder may be a card's root or its DCIM folder. Throws
+// ProgramError 75 when the entry is neither a file of the source folder nor
+// one of the card's files: no entry reaches outside them.
+QString entrySourcePath(const TransferSettings &settings, const SourceEntry &entry);
 
 // Fills report with one entry per source entry, none reached yet.
 void startReport(TransferReport &report, const SourceList &entries);

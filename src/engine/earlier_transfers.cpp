@@ -41,7 +41,7 @@ public:
     {
         for (size_t j = 0; j < entries.size(); ++j) {
             if (entries[j].selected)
-                selected_.insert(settings.sourceFolder + entries[j].name, j);
+                selected_.insert(entrySourcePath(settings, entries[j]), j);
         }
     }
 

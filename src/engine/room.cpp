@@ -41,7 +41,7 @@ qint64 bytesNeeded(const TransferSettings &settings, const SourceList &entries, 
     for (const SourceEntry &entry : entries) {
         if (!entry.selected)
             continue;
-        const QString source = settings.sourceFolder + entry.name;
+        const QString source = entrySourcePath(settings, entry);
         const std::variant<QString, EntryOutcome> choice = targets.choose(fileNameOf(entry.name), source);
         const QString *target = std::get_if<QString>(&choice);
         if (!target)
@@ -63,7 +63,7 @@ qint64 checkRoom(const TransferSettings &settings, const SourceList &entries, Fi
     for (const SourceEntry &entry : entries) {
         if (!entry.selected)
             continue;
-        if (const auto source = fs.identify(settings.sourceFolder + entry.name))
+        if (const auto source = fs.identify(entrySourcePath(settings, entry)))
             total += source->size;
     }
     const std::optional<qint64> free = fs.freeBytes(settings.destinationFolder);

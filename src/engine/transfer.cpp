@@ -1,5 +1,6 @@
 #include "transfer.h"
 
+#include "card_layout.h"
 #include "destination.h"
 #include "earlier_transfers.h"
 #include "room.h"
@@ -26,11 +27,29 @@ void checkFolderTexts(const TransferSettings &settings)
     checkNamesStayInside(settings);
 }
 
+void checkEntriesStayInside(const TransferSettings &settings, const SourceList &entries)
+{
+    for (const SourceEntry &entry : entries)
+        entrySourcePath(settings, entry);
+}
+
+// Files a card keeps outside its camera and video folders stay on it: the
+// report counts them, so that a move is not taken for an emptied card.
+void countWhatStaysOnTheCard(const TransferSettings &settings, FileSystem &fs, TransferReport &report)
+{
+    if (!settings.deletesSources())
+        return;
+    if (const std::optional<QString> root = cardRootOf(fs, settings.sourceFolder))
+        report.filesOutsideCardFolders = countFilesOutsideCardFolders(fs, *root);
+}
+
 void transfer(TransferSettings &settings, const SourceList &entries, ProgressSink &progress, FileSystem &fs,
               TransferReport &report)
 {
     checkFolderTexts(settings);
+    checkEntriesStayInside(settings, entries);
     normaliseFolders(settings);
+    countWhatStaysOnTheCard(settings, fs, report);
     const DestinationFolder base(settings.destinationFolder);
     std::vector<size_t> finished;
     if (settings.deletesSources()) {

@@ -6,10 +6,12 @@ namespace pakuro {
 
 // A whole transfer from the settings alone:
 //  1. empty folder texts name no folder: 76, and a folder name or name
-//     pattern that would point outside the destination: 75, before
-//     anything is made;
+//     pattern that would point outside the destination, or an entry that
+//     is no file of the source folder or card (entrySourcePath): 75,
+//     before anything is made;
 //  2. both folder texts normalised (written back into settings at once, so
-//     the caller keeps them even when the transfer fails);
+//     the caller keeps them even when the transfer fails); deleting from a
+//     card, the card's files outside the folders read are counted;
 //  3. when sources are to be deleted, what transfers killed before
 //     deleting the sources of their named copies left to do is finished
 //     first (earlier_transfers.h): those entries are Deleted, not copied

@@ -69,6 +69,25 @@ int TransferReport::sourcesLeft() const
     }));
 }
 
+StayingFiles TransferReport::staying() const
+{
+    StayingFiles staying;
+    if (!deleteAsked)
+        return staying;
+    for (const EntryResult &entry : entries) {
+        switch (entry.outcome) {
+        case EntryOutcome::Deleted: break;
+        case EntryOutcome::Unselected: ++staying.unselected; break;
+        case EntryOutcome::Copied:
+        case EntryOutcome::KeptChanged:
+        case EntryOutcome::KeptUnchecked: ++staying.kept; break;
+        default: ++staying.notCopied; break;
+        }
+    }
+    staying.outside = filesOutsideCardFolders.value_or(0);
+    return staying;
+}
+
 bool TransferReport::hasExceptions() const
 {
     const EntryOutcome plain = deleteAsked ? EntryOutcome::Deleted : EntryOutcome::Copied;

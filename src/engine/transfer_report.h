@@ -43,6 +43,15 @@ struct EntryResult {
     Reason reason;
 };
 
+// With deletion asked for, the files that stay in the source, by why.
+struct StayingFiles {
+    int unselected = 0; // not selected in the list
+    int notCopied = 0;  // skipped, failed or never reached
+    int kept = 0;       // copied, but the source was not deleted (changed, unchecked, stopped)
+    int outside = 0;    // on the card, but outside the folders a card's files are read from
+    int total() const { return unselected + notCopied + kept + outside; }
+};
+
 // Everything one transfer did, entry by entry, in list order. The engine
 // fills it; the progress window and the command line only present it.
 struct TransferReport {
@@ -52,6 +61,10 @@ struct TransferReport {
     std::optional<ProgramError> failure; // what ended the transfer early, if anything
     std::optional<size_t> failedEntry;    // the entry the failure is about, where it is about one
     bool stopped = false;                 // the user asked it to stop before its end
+    // Deleting from a card: how many of its files lie outside the folders
+    // read (card_layout.h); they stay whatever the transfer does. Nothing
+    // for any other source, or without deletion.
+    std::optional<int> filesOutsideCardFolders;
     qint64 elapsedMs = 0;
 
     // Where the copy of an entry stands, or empty text.
@@ -64,6 +77,10 @@ struct TransferReport {
     // Selected entries that are still in the source folder although their
     // deletion was asked for.
     int sourcesLeft() const;
+    // With deletion asked for, every file that stays where the files were
+    // read, entries and the card's other files; all zero without.
+    StayingFiles staying() const;
+    bool sourceIsCard() const { return filesOutsideCardFolders.has_value(); }
     // Whether anything is worth telling beyond "done": an entry not copied,
     // or a source that stayed although its deletion was asked for.
     bool hasExceptions() const;

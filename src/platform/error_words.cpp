@@ -128,6 +128,9 @@ QString detailText(const ProgramError &error, Language language)
                      "ファイル名のパターンに「/」「\\」は使えず、「.」「..」にもできません。");
     case Detail::NamePointsOutside:
         return words("The name points outside the destination folder.", "書き込み先のフォルダの外を指す名前です。");
+    case Detail::EntryPointsOutside:
+        return words("The file is neither in the source folder nor in a camera folder of the card.",
+                     "読み込み先のフォルダにも、カードのカメラのフォルダにもないファイルです。");
     case Detail::EveryNumberTaken:
         return words("Every numbered name is taken, so the copy cannot be named.",
                      "どの番号の名前も使われているため、名前を付けられません。");
@@ -192,6 +195,7 @@ QString reasonWord(const ProgramError &error)
     case Detail::FolderNamePointsOutside: return QStringLiteral("folder-name-outside");
     case Detail::PatternPointsOutside: return QStringLiteral("pattern-outside");
     case Detail::NamePointsOutside: return QStringLiteral("name-outside");
+    case Detail::EntryPointsOutside: return QStringLiteral("entry-outside");
     case Detail::EveryNumberTaken: return QStringLiteral("every-number-taken");
     case Detail::NotEnoughRoom: return QStringLiteral("not-enough-room");
     case Detail::CopyDiffers: return QStringLiteral("copy-differs");

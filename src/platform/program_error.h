@@ -39,6 +39,7 @@ enum class Detail {
     FolderNamePointsOutside,   // the folder name holds a separator, or is "." or ".."
     PatternPointsOutside,      // the same for the name pattern
     NamePointsOutside,         // a target name that would not stand in the destination
+    EntryPointsOutside,        // a source entry that is no file of the source folder nor of the card
     EveryNumberTaken,          // the disk answers "taken" for every numbered name
     NotEnoughRoom,             // value(0) bytes needed, value(1) bytes free
     CopyDiffers,               // a copy read back is not what was read from its source
