@@ -19,7 +19,7 @@ void openSourceArgument(Form1 &window, const QString &argument)
     // The list reads the folder by its bytes, so it is also what tells that
     // the folder is missing or no folder (76).
     try {
-        window.showSourceFolder(pictureFolderOf(folder));
+        window.showSourceFolder(folder);
     } catch (const ProgramError &failure) {
         prompts().warn(&window, shownMessage(failure), {});
     }

@@ -1,5 +1,5 @@
 // The window program's argument: a folder or a file:// URI becomes the
-// source, a card's root gives way to the DCIM folder written to last.
+// source; a card, given by its root or its DCIM folder, is listed whole.
 
 #include "form1.h"
 #include "native_name.h"
@@ -9,8 +9,6 @@
 #include "tst_form1_support.h"
 #include "whole_file.h"
 
-#include <QDateTime>
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QUrl>
@@ -18,17 +16,6 @@
 #include <cstdio>
 
 using namespace pakuro;
-
-namespace {
-
-void setWritten(const QString &path, const QDateTime &time)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
-}
-
-} // namespace
 
 class TestSourceArgument : public QObject {
     Q_OBJECT
@@ -41,42 +28,30 @@ private slots:
 
 void TestSourceArgument::becomesTheSourceFolder_data()
 {
-    QTest::addColumn<QString>("dcim");  // how the card spells DCIM
-    QTest::addColumn<QString>("newer"); // the folder with the newer files
+    QTest::addColumn<QString>("dcim"); // how the card spells DCIM
     QTest::addColumn<bool>("asUri");
-    QTest::addColumn<QString>("given");    // the folder handed over, relative to the card
-    QTest::addColumn<QString>("expected"); // the source, relative to the card
-    QTest::newRow("card root as path") << "DCIM"
-                                       << "101AAAAA" << false << ""
-                                       << "DCIM/101AAAAA";
-    QTest::newRow("card root as URI") << "DCIM"
-                                      << "101AAAAA" << true << ""
-                                      << "DCIM/101AAAAA";
-    QTest::newRow("newest, not last by name") << "DCIM"
-                                              << "100AAAAA" << true << ""
-                                              << "DCIM/100AAAAA";
-    QTest::newRow("lower-case dcim") << "dcim"
-                                     << "101AAAAA" << false << ""
-                                     << "dcim/101AAAAA";
-    QTest::newRow("a folder that is no card root") << "DCIM"
-                                                   << "101AAAAA" << true << "DCIM/100AAAAA"
-                                                   << "DCIM/100AAAAA";
+    QTest::addColumn<QString>("given");         // the folder handed over, relative to the card
+    QTest::addColumn<QStringList>("entries");   // what the source list then holds
+    const QStringList wholeCard = {"DCIM/100AAAAA/DSC0001.JPG", "DCIM/100AAAAA/DSC0002.JPG", "DCIM/101AAAAA/DSC0003.JPG"};
+    QTest::newRow("card root as path") << "DCIM" << false << "" << wholeCard;
+    QTest::newRow("card root as URI") << "DCIM" << true << "" << wholeCard;
+    QTest::newRow("the DCIM folder") << "DCIM" << false << "DCIM" << wholeCard;
+    QTest::newRow("lower-case dcim") << "dcim" << false << ""
+                                     << QStringList{"dcim/100AAAAA/DSC0001.JPG", "dcim/100AAAAA/DSC0002.JPG",
+                                                    "dcim/101AAAAA/DSC0003.JPG"};
+    QTest::newRow("one camera folder") << "DCIM" << true << "DCIM/100AAAAA"
+                                       << QStringList{"DSC0001.JPG", "DSC0002.JPG"};
 }
 
 void TestSourceArgument::becomesTheSourceFolder()
 {
     QFETCH(QString, dcim);
-    QFETCH(QString, newer);
     QFETCH(bool, asUri);
     QFETCH(QString, given);
-    QFETCH(QString, expected);
+    QFETCH(QStringList, entries);
     TempTree tree;
-    const QDateTime old = QDateTime::currentDateTime().addDays(-2);
-    for (const QString &name : QStringList{"100AAAAA/DSC0001.JPG", "100AAAAA/DSC0002.JPG", "101AAAAA/DSC0003.JPG"}) {
-        const QString path = "card/" + dcim + "/" + name;
-        tree.write(path, "picture");
-        setWritten(tree.path(path), name.startsWith(newer) ? old.addDays(1) : old);
-    }
+    for (const QString &name : QStringList{"100AAAAA/DSC0001.JPG", "100AAAAA/DSC0002.JPG", "101AAAAA/DSC0003.JPG"})
+        tree.write("card/" + dcim + "/" + name, "picture");
     const QString folder = tree.path(given.isEmpty() ? "card" : "card/" + given);
     const QString argument = asUri ? QUrl::fromLocalFile(folder).toString() : folder;
 
@@ -86,11 +61,13 @@ void TestSourceArgument::becomesTheSourceFolder()
     openSourceArgument(window, argument);
 
     QCOMPARE(prompts.warned, QStringList());
-    QCOMPARE(window.ui.Text1->toPlainText(), tree.path("card/" + expected));
-    const SourceList entries = window.sourceEntries();
-    QVERIFY(!entries.empty());
-    for (const SourceEntry &entry : entries)
+    QCOMPARE(window.ui.Text1->toPlainText(), folder);
+    QStringList listed;
+    for (const SourceEntry &entry : window.sourceEntries()) {
+        listed << entry.name;
         QVERIFY2(entry.selected, qPrintable(entry.name));
+    }
+    QCOMPARE(listed, entries);
 }
 
 void TestSourceArgument::anArgumentThatIsNoFolderIsReported()

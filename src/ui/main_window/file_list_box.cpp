@@ -1,5 +1,6 @@
 #include "file_list_box.h"
 
+#include "card_layout.h"
 #include "file_names_model.h"
 #include "folder_listing.h"
 #include "folder_text.h"
@@ -12,8 +13,8 @@
 
 namespace pakuro {
 
-FileListBox::FileListBox(FileSystem &fs, QAbstractItemView::SelectionMode mode, QWidget *parent)
-    : QListView(parent), fs_(fs), model_(new FileNamesModel(this))
+FileListBox::FileListBox(FileSystem &fs, QAbstractItemView::SelectionMode mode, Reads reads, QWidget *parent)
+    : QListView(parent), fs_(fs), reads_(reads), model_(new FileNamesModel(this))
 {
     setModel(model_);
     setSelectionMode(mode);
@@ -27,12 +28,17 @@ void FileListBox::setFolder(const QString &folder)
 {
     if (namesNoFolder(folder))
         throw ProgramError(err::PathNotFound, folder);
-    replaceEntries(folder, listFiles(fs_, folder));
+    replaceEntries(folder, listed(folder));
 }
 
 void FileListBox::refresh()
 {
-    replaceEntries(folder_, listFiles(fs_, folder_));
+    replaceEntries(folder_, listed(folder_));
+}
+
+QStringList FileListBox::listed(const QString &folder) const
+{
+    return reads_ == Reads::SourceFiles ? listSourceFiles(fs_, folder) : listFiles(fs_, folder);
 }
 
 void FileListBox::replaceEntries(const QString &folder, QStringList names)

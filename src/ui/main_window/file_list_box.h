@@ -12,7 +12,9 @@ namespace pakuro {
 class FileNamesModel;
 
 // A list of the files of one folder: regular, non-hidden files only, sorted
-// by name without regard to case (listFiles). Entries are addressed by
+// by name without regard to case (listFiles). A source list reads a card
+// whole instead (listSourceFiles, card_layout.h) and shows its entries as
+// "100CANON/IMG_0001.JPG". Entries are addressed by
 // index from 0; the current index is -1 when there is no current entry.
 // The listing is read when the folder is set and on refresh(), never in
 // the background; a list freshly listed shows its first entries. Names are
@@ -22,7 +24,8 @@ class FileNamesModel;
 class FileListBox : public QListView {
     Q_OBJECT
 public:
-    FileListBox(FileSystem &fs, QAbstractItemView::SelectionMode mode, QWidget *parent = nullptr);
+    enum class Reads { FolderFiles, SourceFiles };
+    FileListBox(FileSystem &fs, QAbstractItemView::SelectionMode mode, Reads reads, QWidget *parent = nullptr);
 
     // Points the list at folder and lists it. Throws ProgramError 76 when
     // the folder is missing or the text names none (empty or white space:
@@ -56,10 +59,12 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
+    QStringList listed(const QString &folder) const;
     void replaceEntries(const QString &folder, QStringList names);
     bool isShownWhole(const QModelIndex &entry) const;
 
     FileSystem &fs_;
+    Reads reads_;
     FileNamesModel *model_;
     QString folder_;
 };

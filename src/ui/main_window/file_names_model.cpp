@@ -1,5 +1,6 @@
 #include "file_names_model.h"
 
+#include "card_layout.h"
 #include "native_name.h"
 
 namespace pakuro {
@@ -18,7 +19,7 @@ QString FileNamesModel::name(int row) const
 
 QString FileNamesModel::shownName(int row) const
 {
-    return pakuro::shownName(name(row));
+    return pakuro::shownName(shownEntryName(name(row)));
 }
 
 int FileNamesModel::rowCount(const QModelIndex &parent) const

@@ -17,7 +17,7 @@ public:
     void setNames(QStringList names);
     // The real name of entry row; empty when there is none.
     QString name(int row) const;
-    // The form the list shows for entry row.
+    // The form the list shows for entry row (a card's entry without DCIM/).
     QString shownName(int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;

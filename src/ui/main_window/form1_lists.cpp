@@ -1,5 +1,6 @@
 // Form1's two file lists: pointing them at folders, previewing and opening
 // their entries, and choosing their folders with the folder browser.
+#include "card_layout.h"
 #include "file_list_box.h"
 #include "file_reading.h"
 #include "folder_text.h"
@@ -85,13 +86,13 @@ void Form1::showInitialFolders()
 
 QString Form1::entryPath(const FileListBox *list) const
 {
-    QString path = folderBox(list)->toPlainText();
+    const QString folder = folderBox(list)->toPlainText();
     // A box that names no folder does not stand for the root.
-    if (namesNoFolder(path))
+    if (namesNoFolder(folder))
         return {};
-    if (!endsWithSeparator(path))
-        path += separator();
-    return path + list->currentName();
+    // A card's entry lies below the card's root, wherever on the card the
+    // box points.
+    return sourcePathOf(folder, list->currentName());
 }
 
 void Form1::preview(FileListBox *list, QLabel *image, QLabel *placeholder)

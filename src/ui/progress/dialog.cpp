@@ -1,6 +1,7 @@
 #include "dialog.h"
 
 #include "animation.h"
+#include "card_layout.h"
 #include "folder_text.h"
 #include "input_guard.h"
 #include "mouse_pointer.h"
@@ -35,8 +36,10 @@ QString failureText(const TransferReport &report)
     QString text = prepared ? QStringLiteral("ファイルの転送が途中で止まりました。")
                             : QStringLiteral("転送先のフォルダを用意できませんでした。ファイルは転送されていません。");
     if (report.failedEntry)
-        text += QStringLiteral("\nファイル: ") + shownName(report.entries[*report.failedEntry].name);
+        text += QStringLiteral("\nファイル: ") + shownName(shownEntryName(report.entries[*report.failedEntry].name));
     text += QStringLiteral("\n\n") + shownMessage(*report.failure);
+    if (const QString staying = stayingText(report); !staying.isEmpty())
+        text += QStringLiteral("\n\n") + staying;
     if (prepared && report.hasExceptions())
         text += QStringLiteral("\n\n") + summaryText(report);
     return text;
@@ -242,7 +245,11 @@ void Dialog::reportOutcome()
         prompts().warn(host_.ownerWindow(), failureText(report), detailsText(report));
         return;
     }
+    // The closing sentence stands alone only when the card, if it is one,
+    // is empty.
     QString text = report.stopped ? QStringLiteral("転送を中止しました。") : QStringLiteral("処理が終了しました。");
+    if (const QString staying = stayingText(report); !staying.isEmpty())
+        text += QLatin1Char('\n') + staying;
     if (const QString summary = summaryText(report); !summary.isEmpty())
         text += QStringLiteral("\n\n") + summary;
     prompts().inform(host_.ownerWindow(), text, detailsText(report));

@@ -1,5 +1,6 @@
 #include "transfer_summary.h"
 
+#include "card_layout.h"
 #include "native_name.h"
 #include "shown_message.h"
 
@@ -58,6 +59,27 @@ QString summaryText(const TransferReport &report)
     return text;
 }
 
+QString stayingText(const TransferReport &report)
+{
+    const StayingFiles staying = report.staying();
+    if (!report.sourceIsCard() || staying.total() == 0)
+        return {};
+    const std::pair<int, const char16_t *> parts[] = {
+        {staying.unselected, u"選択していないもの %1 件"},
+        {staying.notCopied, u"転送していないもの %1 件"},
+        {staying.kept, u"転送したが削除していないもの %1 件"},
+        {staying.outside, u"カメラのフォルダの外にあるもの %1 件"},
+    };
+    QStringList why;
+    for (const auto &[count, words] : parts) {
+        if (count > 0)
+            why << QString::fromUtf16(words).arg(count);
+    }
+    return QStringLiteral("カードには、まだ %1 件のファイルが残っています（%2）。")
+        .arg(staying.total())
+        .arg(why.join(QStringLiteral("、")));
+}
+
 QString detailsText(const TransferReport &report)
 {
     QStringList lines;
@@ -65,7 +87,7 @@ QString detailsText(const TransferReport &report)
         if (plain(entry.outcome, report.deleteAsked))
             continue;
         // One line per entry: a name or a reason cannot add lines of its own.
-        QString line = shownName(entry.name) + QStringLiteral(": ") + outcomeReason(entry.outcome, report.deleteAsked);
+        QString line = shownName(shownEntryName(entry.name)) + QStringLiteral(": ") + outcomeReason(entry.outcome, report.deleteAsked);
         if (entry.reason)
             line += QStringLiteral(" (") + shownMessage(*entry.reason).replace(QLatin1Char('\n'), QLatin1Char(' '))
                     + QLatin1Char(')');

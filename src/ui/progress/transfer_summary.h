@@ -17,6 +17,11 @@ QString outcomeReason(EntryOutcome outcome, bool deleteAsked);
 // reason. Empty when every selected entry went the plain way.
 QString summaryText(const TransferReport &report);
 
+// Deleting from a card: the sentence that says how many files stay on it
+// and why, so that nobody formats a card still holding photos. Empty for
+// any other source, without deletion, and when the card holds nothing more.
+QString stayingText(const TransferReport &report);
+
 // For the message box's details: one line per entry that did not go the
 // plain way, its name (in its shown form) and why.
 QString detailsText(const TransferReport &report);

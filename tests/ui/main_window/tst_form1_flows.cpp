@@ -1,6 +1,7 @@
 // The main window's flows end to end: a transfer started from the window,
 // the preset slots, the about box and the help viewer.
 
+#include "card_fixture.h"
 #include "dialog.h"
 #include "faulty_file_system.h"
 #include "frm_about.h"
@@ -36,6 +37,8 @@ private slots:
     void transferFromTheWindow();
     void transferWithNothingSelected();
     void stoppingATransfer();
+    void aMoveFromACardSaysWhatStaysOnIt_data();
+    void aMoveFromACardSaysWhatStaysOnIt();
     void failedTransferSaysWhatFailed_data();
     void failedTransferSaysWhatFailed();
     void aBoxNamingNoFolderIsRefused_data();
@@ -158,6 +161,56 @@ void TestForm1Flows::stoppingATransfer()
     QCOMPARE(namesOf(form.ui.File2), QStringList({"dsc0001.jpg", "dsc0002.jpg", "dsc0003.jpg"}));
     QCOMPARE(mousePointer(), MousePointer::Arrow);
     QVERIFY(form.isVisible());
+}
+
+void TestForm1Flows::aMoveFromACardSaysWhatStaysOnIt_data()
+{
+    QTest::addColumn<bool>("wholeFixture"); // else three files in three folders, nothing besides
+    QTest::addColumn<int>("unselectedRow");  // -1: all stay selected
+    QTest::addColumn<QString>("closing");    // the message up to its summary
+    QTest::addColumn<QStringList>("left");   // the source list afterwards
+    QTest::newRow("card emptied") << false << -1 << "処理が終了しました。" << QStringList();
+    QTest::newRow("unselected file") << false << 1
+                                     << "処理が終了しました。\nカードには、まだ 1 件のファイルが残っています"
+                                        "（選択していないもの 1 件）。"
+                                     << QStringList{"DCIM/101CANON/B.JPG"};
+    QTest::newRow("a name met twice, files outside the camera folders")
+        << true << -1
+        << "処理が終了しました。\nカードには、まだ 3 件のファイルが残っています"
+           "（転送していないもの 1 件、カメラのフォルダの外にあるもの 2 件）。"
+        << QStringList{"DCIM/101CANON/IMG_0001.JPG"};
+}
+
+// "Done" is said alone only when the card holds nothing more: whatever
+// stays on it is counted, with why.
+void TestForm1Flows::aMoveFromACardSaysWhatStaysOnIt()
+{
+    QFETCH(bool, wholeFixture);
+    QFETCH(int, unselectedRow);
+    QFETCH(QString, closing);
+    QFETCH(QStringList, left);
+    TempTree tree;
+    if (wholeFixture) {
+        writeCameraCard(tree);
+    } else {
+        tree.write("card/DCIM/100CANON/A.JPG", "a");
+        tree.write("card/DCIM/101CANON/B.JPG", "b");
+        tree.write("card/PRIVATE/M4ROOT/CLIP/C.MP4", "c");
+    }
+    tree.makeFolder("disk");
+    RecordingPrompts prompts;
+    TestWindow form;
+    showActive(form);
+    typeFolders(form, tree.path("card"), tree.path("disk"));
+    setCheck(form.ui.Check1, 1);
+    if (unselectedRow >= 0)
+        clickEntry(form.ui.File1, unselectedRow, Qt::ControlModifier);
+
+    startAndWait(form, prompts);
+    QCOMPARE(prompts.informed.size(), 1);
+    QCOMPARE(prompts.informed[0].section(QStringLiteral("\n\n"), 0, 0), closing);
+    QCOMPARE(namesOf(form.ui.File1), left);
+    QCOMPARE(selectedRows(form.ui.File1).size(), left.size());
 }
 
 void TestForm1Flows::failedTransferSaysWhatFailed_data()

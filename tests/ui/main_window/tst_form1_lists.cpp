@@ -2,6 +2,7 @@
 // them at folders that are not there, choosing their folders with the
 // folder browser, and opening an entry with its program.
 
+#include "card_fixture.h"
 #include "faulty_file_system.h"
 #include "form1.h"
 #include "posix_file_system.h"
@@ -70,6 +71,7 @@ class TestForm1Lists : public QObject {
     Q_OBJECT
 private slots:
     void listsShowPlainVisibleFilesSorted();
+    void aCardIsListedWhole();
     void listsStartAtTheCurrentFolder();
     void selectionByClicks();
     void aListPointedAtAFolderStartsAtTheTop_data();
@@ -90,7 +92,7 @@ void TestForm1Lists::listsShowPlainVisibleFilesSorted()
     TempTree tree;
     for (const char *name : {"b.txt", "A.JPG", "c.jpg", ".hidden.jpg", "写真 1.JPG", "DSC_0002.jpg"})
         tree.write(QString::fromUtf8(name), "x");
-    tree.makeFolder(QStringLiteral("DCIM"));
+    tree.makeFolder(QStringLiteral("Pictures"));
     tree.makeFolder(QStringLiteral(".thumbnails"));
     QVERIFY(QFile::link(tree.path(QStringLiteral("c.jpg")), tree.path(QStringLiteral("link.jpg"))));
     QVERIFY(QFile::link(tree.path(QStringLiteral("gone")), tree.path(QStringLiteral("dangling.jpg"))));
@@ -111,6 +113,43 @@ void TestForm1Lists::listsShowPlainVisibleFilesSorted()
     for (size_t i = 0; i < entries.size(); ++i) {
         QCOMPARE(entries[i].name, expected[qsizetype(i)]);
         QVERIFY(entries[i].selected);
+    }
+}
+
+// A card's root or its DCIM folder as the source: every camera and video
+// folder in one list, each file under its folder, all selected; preview and
+// open find the very file of an entry, whichever folder it is in.
+void TestForm1Lists::aCardIsListedWhole()
+{
+    TempTree tree;
+    writeCameraCard(tree);
+    tree.write("card/DCIM/101CANON/IMG_0001.JPG", encoded(twoColourPicture(40, 20), "JPG"));
+    OpenedFiles desktop;
+    TestWindow form;
+    showActive(form);
+    setCheck(form.ui.Check6, 1);
+    const QStringList shown = {"100CANON/IMG_0001.JPG", "100CANON/IMG_0002.JPG", "101CANON/IMG_0001.JPG",
+                               "101CANON/IMG_0003.CR2", "PRIVATE/M4ROOT/CLIP/C0001.MP4"};
+    for (const QString &given : {tree.path("card"), tree.folder("card/DCIM")}) {
+        form.ui.Image1->clear();
+        typeFolders(form, given, tree.path("card"));
+        QStringList texts;
+        for (int row = 0; row < form.ui.File1->count(); ++row)
+            texts << form.ui.File1->model()->index(row, 0).data().toString();
+        QCOMPARE(texts, shown);
+        QCOMPARE(namesOf(form.ui.File1), cardEntries());
+        QCOMPARE(selectedRows(form.ui.File1), QList<int>({0, 1, 2, 3, 4}));
+        // The destination list still shows the files of its folder alone.
+        QCOMPARE(namesOf(form.ui.File2), QStringList());
+
+        clickEntry(form.ui.File1, 2);
+        QVERIFY(!form.ui.Image1->pixmap().isNull());
+        desktop.paths.clear();
+        const QPoint where = form.ui.File1->visualRect(form.ui.File1->model()->index(4, 0)).center();
+        QTest::mouseClick(form.ui.File1->viewport(), Qt::LeftButton, {}, where);
+        QTest::mouseDClick(form.ui.File1->viewport(), Qt::LeftButton, {}, where);
+        QTest::mouseRelease(form.ui.File1->viewport(), Qt::LeftButton, {}, where);
+        QCOMPARE(desktop.paths, QStringList({tree.path("card/PRIVATE/M4ROOT/CLIP/C0001.MP4")}));
     }
 }
 
