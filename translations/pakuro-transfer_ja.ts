@@ -47,6 +47,10 @@
         <source>The source of every file copied would be deleted once its copy is checked on the disk.</source>
         <translation>コピーしたファイルは、ディスク上のコピーを確認したあとで元のファイルを削除します。</translation>
     </message>
+    <message>
+        <source>%1 files of the card outside its camera folders would stay on it.</source>
+        <translation>カメラのフォルダーの外にあるカードのファイル %1 件は、カードに残ります。</translation>
+    </message>
 </context>
 <context>
     <name>ProgramError</name>
@@ -165,6 +169,26 @@
         <source>; %1 stay in SOURCE</source>
         <translation>。読み込み先に %1 件が残っています</translation>
     </message>
+    <message>
+        <source>; %1 stay on the card (%2)</source>
+        <translation>。カードに %1 件が残っています (%2)</translation>
+    </message>
+    <message>
+        <source>%1 not selected</source>
+        <translation>選択していないもの %1 件</translation>
+    </message>
+    <message>
+        <source>%1 not copied</source>
+        <translation>コピーしていないもの %1 件</translation>
+    </message>
+    <message>
+        <source>%1 copied but kept</source>
+        <translation>コピーしたが削除していないもの %1 件</translation>
+    </message>
+    <message>
+        <source>%1 outside the camera folders</source>
+        <translation>カメラのフォルダーの外にあるもの %1 件</translation>
+    </message>
 </context>
 <context>
     <name>TerminalProgress</name>
@@ -236,8 +260,10 @@
         <translation>詳しくは &apos;pakuro-transfer --help&apos; を実行してください。</translation>
     </message>
     <message>
-        <source>Only the files directly inside SOURCE are read; its sub-folders are not. The files
-of a camera card are in a folder such as SOURCE/DCIM/100XXXXX.
+        <source>Only the files directly inside SOURCE are read; its sub-folders are not. A camera card
+(SOURCE holding DCIM, or its DCIM folder) is read whole instead: the files of every
+camera folder DCIM/100XXXXX and of the video folders PRIVATE/M4ROOT/CLIP,
+PRIVATE/AVCHD/BDMV/STREAM and MP_ROOT/100XXXXX.
 
 Exit status:
   0  the transfer ran to its end (also when there was nothing to copy)
@@ -245,8 +271,10 @@ Exit status:
   2  the command line was wrong; nothing was done
   3  --delete was given and some selected sources are still in SOURCE
 </source>
-        <translation>読み込むのは SOURCE の直下のファイルだけで、サブフォルダーの中は読みません。カメラの
-カードのファイルは SOURCE/DCIM/100XXXXX のようなフォルダーにあります。
+        <translation>読み込むのは SOURCE の直下のファイルだけで、サブフォルダーの中は読みません。ただし
+カメラのカード (DCIM を持つ SOURCE、またはその DCIM フォルダー) は丸ごと読みます: すべての
+カメラのフォルダー DCIM/100XXXXX と、動画のフォルダー PRIVATE/M4ROOT/CLIP、
+PRIVATE/AVCHD/BDMV/STREAM、MP_ROOT/100XXXXX のファイルです。
 
 終了ステータス:
   0  転送が最後まで終わった (コピーするものがなかった場合も含む)

@@ -1,5 +1,6 @@
 #include "report_text.h"
 
+#include "card_layout.h"
 #include "error_words.h"
 #include "native_name.h"
 #include "terminal_text.h"
@@ -36,6 +37,27 @@ int countOf(const TransferReport &report, std::initializer_list<EntryOutcome> ou
     for (const EntryOutcome outcome : outcomes)
         total += report.count(outcome);
     return total;
+}
+
+// Deleting from a card: how many files stay on it, and why.
+QString stayingOnTheCard(const StayingFiles &staying)
+{
+    if (staying.total() == 0)
+        return {};
+    const std::pair<int, const char *> parts[] = {
+        {staying.unselected, QT_TRANSLATE_NOOP("Report", "%1 not selected")},
+        {staying.notCopied, QT_TRANSLATE_NOOP("Report", "%1 not copied")},
+        {staying.kept, QT_TRANSLATE_NOOP("Report", "%1 copied but kept")},
+        {staying.outside, QT_TRANSLATE_NOOP("Report", "%1 outside the camera folders")},
+    };
+    QStringList why;
+    for (const auto &[count, words] : parts) {
+        if (count > 0)
+            why << text(words).arg(count);
+    }
+    return text(QT_TRANSLATE_NOOP("Report", "; %1 stay on the card (%2)"))
+        .arg(staying.total())
+        .arg(why.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -99,7 +121,9 @@ QString summaryLine(const TransferReport &report, bool interrupted)
             line += QStringLiteral(", ") + text(words).arg(count);
     }
     line += text(QT_TRANSLATE_NOOP("Report", " in %1 s")).arg(double(report.elapsedMs) / 1000.0, 0, 'f', 1);
-    if (const int left = report.sourcesLeft())
+    if (report.sourceIsCard())
+        line += stayingOnTheCard(report.staying());
+    else if (const int left = report.sourcesLeft())
         line += text(QT_TRANSLATE_NOOP("Report", "; %1 stay in SOURCE")).arg(left);
     if (interrupted)
         line += text(QT_TRANSLATE_NOOP("Report", "; interrupted"));
@@ -111,7 +135,7 @@ QByteArray logLine(const EntryResult &entry, const QString &sourceFolder, const 
     const auto valid = [](const QString &path) { return displayName(QDir::cleanPath(path)); };
     QJsonObject object{
         {QStringLiteral("time"), QDateTime::currentDateTime().toString(Qt::ISODate)},
-        {QStringLiteral("source"), valid(sourceFolder + QLatin1Char('/') + entry.name)},
+        {QStringLiteral("source"), valid(sourcePathOf(sourceFolder, entry.name))},
         {QStringLiteral("outcome"), QString::fromLatin1(outcomeKey(entry.outcome))},
         {QStringLiteral("target"),
          madeCopy(entry) ? QJsonValue(valid(destinationFolder.pathOf(entry.targetName))) : QJsonValue()},

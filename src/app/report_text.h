@@ -27,7 +27,8 @@ QString outcomeText(EntryOutcome outcome);
 QString entryLine(const EntryResult &entry, const DestinationFolder &destinationFolder);
 
 // The closing summary: copied, and each way a file was not copied or its
-// source stayed, counted for what it is; bytes and time; whether the
+// source stayed, counted for what it is; bytes and time; how many files
+// stay in SOURCE (deleting from a card: on the card, and why); whether the
 // transfer was interrupted.
 QString summaryLine(const TransferReport &report, bool interrupted);
 

@@ -128,8 +128,10 @@ QString helpText(const QCommandLineParser &parser, const QString &calledAs)
     return usage + QLatin1Char('\n') +
            text(QT_TRANSLATE_NOOP(
                "TransferCommand",
-               "Only the files directly inside SOURCE are read; its sub-folders are not. The files\n"
-               "of a camera card are in a folder such as SOURCE/DCIM/100XXXXX.\n"
+               "Only the files directly inside SOURCE are read; its sub-folders are not. A camera card\n"
+               "(SOURCE holding DCIM, or its DCIM folder) is read whole instead: the files of every\n"
+               "camera folder DCIM/100XXXXX and of the video folders PRIVATE/M4ROOT/CLIP,\n"
+               "PRIVATE/AVCHD/BDMV/STREAM and MP_ROOT/100XXXXX.\n"
                "\n"
                "Exit status:\n"
                "  0  the transfer ran to its end (also when there was nothing to copy)\n"

@@ -4,9 +4,9 @@
 
 #include "append_log.h"
 #include "card_folder.h"
+#include "card_layout.h"
 #include "dry_run_report.h"
 #include "exit_status.h"
-#include "folder_listing.h"
 #include "interruption.h"
 #include "native_arguments.h"
 #include "pakuro_version.h"
@@ -41,8 +41,8 @@ void printLine(std::FILE *stream, const QString &line)
     std::fflush(stream);
 }
 
-// Only the top folder of SOURCE is read. When it holds no files but has
-// sub-folders (a card's root, most likely), say where the files may be.
+// Only the top folder of SOURCE is read, unless it is a card. When it holds
+// no files but has sub-folders, say where the files may be.
 void pointToSubFolder(const QString &source)
 {
     const QString sub = suggestedSubFolder(source);
@@ -137,7 +137,7 @@ QHash<QString, qint64> sizesOf(const QString &folder, const SourceList &entries)
 {
     QHash<QString, qint64> sizes;
     for (const SourceEntry &entry : entries)
-        sizes.insert(entry.name, QFileInfo(folder + QLatin1Char('/') + entry.name).size());
+        sizes.insert(entry.name, QFileInfo(sourcePathOf(folder, entry.name)).size());
     return sizes;
 }
 
@@ -175,8 +175,8 @@ int run(const TransferCommand &command)
 {
     PosixFileSystem fs;
     TransferSettings settings = command.settings;
-    const SourceList entries = sourceEntriesOf(listFiles(fs, settings.sourceFolder));
-    if (entries.empty())
+    const SourceList entries = sourceEntriesOf(listSourceFiles(fs, settings.sourceFolder));
+    if (entries.empty() && !cardRootOf(fs, settings.sourceFolder))
         pointToSubFolder(settings.sourceFolder);
     if (command.dryRun) {
         printDryRun(settings, entries, fs, stdout);

@@ -122,7 +122,7 @@ TEST(TransferCommand, ExitStatusTellsDoneFailedAndWrongCommandLineApart)
     TempTree tree;
     tree.write("card/A.JPG", "a");
     tree.makeFolder("disk");
-    tree.write("root/DCIM/100AAAAA/DSC0001.JPG", "on the card");
+    tree.write("albums/2024/DSC0001.JPG", "in a sub-folder");
     struct Row {
         const char *name;
         QStringList arguments;
@@ -142,10 +142,10 @@ TEST(TransferCommand, ExitStatusTellsDoneFailedAndWrongCommandLineApart)
         {"an empty destination", {tree.path("card"), ""}, 1, "(error 76)"},
         {"an empty source", {"", tree.path("disk")}, 1, "(error 76)"},
         {"a file as SOURCE", {tree.path("card/A.JPG"), tree.path("disk")}, 1, "It is a file, not a folder."},
-        {"a card's root: nothing copied, a sub-folder named",
-         {tree.path("root"), tree.path("disk")},
+        {"a folder of folders: nothing copied, a sub-folder named",
+         {tree.path("albums"), tree.path("disk")},
          0,
-         "DCIM/100AAAAA"},
+         "albums/2024"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
