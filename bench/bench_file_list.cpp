@@ -2,7 +2,8 @@
 // every entry, then let the window lay out and paint the list) against the
 // same listing done in-process by QDir::entryList: files only, no hidden
 // ones, sorted without regard to case. Prints the ratio; the goal is at
-// most 3.
+// most 3. Then points it at a card holding the same files in 20 camera
+// folders against the one folder: the goal is at most 1.5.
 
 #include "bench_common.h"
 #include "file_list_box.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kFiles = 10000;
 constexpr int kRounds = 9;
+constexpr int kCameraFolders = 20;
 
 // Camera-like names with a few mixed-case and Japanese ones among them.
 QString nameOf(int i)
@@ -40,6 +42,42 @@ bool fill(const QString &folder)
     }
     return QDir(folder).mkdir(QStringLiteral("sub")) &&
            QFile(folder + QStringLiteral("/.hidden")).open(QIODevice::WriteOnly);
+}
+
+// The same files on a card, spread over its camera folders.
+bool fillCard(const QString &card)
+{
+    for (int i = 0; i < kFiles; ++i) {
+        const QString folder = card + QStringLiteral("/DCIM/%1CANON").arg(100 + i % kCameraFolders);
+        QFile file(folder + QLatin1Char('/') + nameOf(i));
+        if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly))
+            return false;
+    }
+    return true;
+}
+
+// Pointing File1 at the card against pointing it at the one folder.
+bool compareCardWithOneFolder(pakuro::Form1 &form, const QString &folder, const QString &card)
+{
+    const Medians times = alternate(
+        kRounds,
+        [&] {
+            form.pointSourceList(folder);
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            form.pointSourceList(card);
+            QCoreApplication::processEvents();
+        });
+    if (int(form.sourceEntries().size()) != kFiles) {
+        std::fprintf(stderr, "the card lists %d files\n", int(form.sourceEntries().size()));
+        return false;
+    }
+    const double ratio = times.measured / times.reference;
+    std::printf("File1 pointed at a card of %d files in %d camera folders: %.1f ms, one folder: %.1f ms\n", kFiles,
+                kCameraFolders, times.measured, times.reference);
+    std::printf("ratio %.2f (goal: at most 1.5) %s\n", ratio, ratio <= 1.5 ? "met" : "NOT MET");
+    return true;
 }
 
 } // namespace
@@ -78,5 +116,11 @@ int main(int argc, char *argv[])
                 times.measured, kRounds);
     std::printf("QDir::entryList of the same folder, in-process:         %.1f ms\n", times.reference);
     std::printf("ratio %.2f (goal: at most 3) %s\n", ratio, ratio <= 3 ? "met" : "NOT MET");
-    return 0;
+
+    QTemporaryDir card;
+    if (!card.isValid() || !fillCard(card.path())) {
+        std::fprintf(stderr, "cannot lay out a card of %d files\n", kFiles);
+        return 1;
+    }
+    return compareCardWithOneFolder(form, dir.path(), card.path()) ? 0 : 1;
 }
