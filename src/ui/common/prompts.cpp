@@ -3,6 +3,7 @@
 #include "pakuro_version.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace pakuro {
 namespace {
@@ -23,6 +24,15 @@ public:
     void inform(QWidget *owner, const QString &text, const QString &details) override
     {
         ask(owner, QMessageBox::NoIcon, text, QMessageBox::Ok, details);
+    }
+    bool informWithAction(QWidget *owner, const QString &text, const QString &details,
+                          const QString &action) override
+    {
+        QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle), text, QMessageBox::Ok, owner);
+        box.setDetailedText(details);
+        const QPushButton *actionButton = box.addButton(action, QMessageBox::ActionRole);
+        box.exec();
+        return box.clickedButton() == actionButton;
     }
     void warn(QWidget *owner, const QString &text, const QString &details) override
     {

@@ -13,6 +13,10 @@ public:
     virtual ~Prompts() = default;
     // An OK box; details, when not empty, behind the box's details button.
     virtual void inform(QWidget *owner, const QString &text, const QString &details) = 0;
+    // An OK box with a second button labelled action; true when that one
+    // was pressed.
+    virtual bool informWithAction(QWidget *owner, const QString &text, const QString &details,
+                                  const QString &action) = 0;
     // An OK box with the warning icon, for failures.
     virtual void warn(QWidget *owner, const QString &text, const QString &details) = 0;
     // Retry and Cancel; true for Retry.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transfer_host.h"
+#include "udisks_ejector.h"
 
 namespace pakuro {
 
@@ -17,9 +18,11 @@ public:
     void setFolderTexts(const QString &sourceFolder, const QString &destinationFolder) override;
     void showSourceFolder() override;
     void showDestinationFolder() override;
+    CardEjector *cardEjector() override { return &ejector_; }
 
 private:
     Form1 &window_;
+    UDisksEjector ejector_;
 };
 
 } // namespace pakuro

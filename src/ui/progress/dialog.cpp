@@ -252,7 +252,45 @@ void Dialog::reportOutcome()
         text += QLatin1Char('\n') + staying;
     if (const QString summary = summaryText(report); !summary.isEmpty())
         text += QStringLiteral("\n\n") + summary;
-    prompts().inform(host_.ownerWindow(), text, detailsText(report));
+    CardEjector *ejector = host_.cardEjector();
+    if (!ejector || !offersEject(report, *ejector)) {
+        prompts().inform(host_.ownerWindow(), text, detailsText(report));
+        return;
+    }
+    if (prompts().informWithAction(host_.ownerWindow(), text, detailsText(report), QStringLiteral("カードを取り出す")))
+        ejectCard(*ejector);
+}
+
+// Only a move that took every selected file off a card that can be ejected.
+bool Dialog::offersEject(const TransferReport &report, CardEjector &ejector) const
+{
+    return report.sourceIsCard() && !report.stopped && report.sourcesLeft() == 0
+           && ejector.canEject(settings_.sourceFolder);
+}
+
+void Dialog::ejectCard(CardEjector &ejector)
+{
+    setMousePointer(MousePointer::Hourglass);
+    const EjectOutcome outcome = ejector.eject(settings_.sourceFolder);
+    setMousePointer(MousePointer::Arrow);
+    QWidget *owner = host_.ownerWindow();
+    switch (outcome) {
+    case EjectOutcome::Ejected:
+        prompts().inform(owner, QStringLiteral("カードを取り出しました。抜いてもかまいません。"), {});
+        break;
+    case EjectOutcome::Busy:
+        prompts().warn(owner,
+                       QStringLiteral("カードのファイルを使っているプログラムがあるため、取り出せませんでした。"
+                                      "そのプログラムを終了してから、もう一度取り出してください。"),
+                       {});
+        break;
+    case EjectOutcome::NotRemovable:
+        prompts().warn(owner, QStringLiteral("取り外せる装置ではないため、取り出しませんでした。"), {});
+        break;
+    case EjectOutcome::Failed:
+        prompts().warn(owner, QStringLiteral("カードを取り出せませんでした。カードはそのままです。"), {});
+        break;
+    }
 }
 
 } // namespace pakuro

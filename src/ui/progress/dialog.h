@@ -69,6 +69,8 @@ private:
     void refreshLists();
     void unload();
     void reportOutcome();
+    bool offersEject(const TransferReport &report, CardEjector &ejector) const;
+    void ejectCard(CardEjector &ejector);
 
     Animation *const clip;
     QProgressBar *const progressBar;

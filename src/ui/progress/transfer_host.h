@@ -1,5 +1,6 @@
 #pragma once
 
+#include "card_ejector.h"
 #include "copy_pass.h"
 #include "transfer_settings.h"
 
@@ -32,6 +33,9 @@ public:
     virtual void showSourceFolder() = 0;
     // Points File2 at Text2 and refreshes it; fails like showSourceFolder.
     virtual void showDestinationFolder() = 0;
+
+    // What ejects a card once a move has emptied it; null where none can be.
+    virtual CardEjector *cardEjector() { return nullptr; }
 };
 
 } // namespace pakuro

@@ -147,6 +147,12 @@ public:
         informed << text;
         details << detail;
     }
+    bool informWithAction(QWidget *owner, const QString &text, const QString &detail, const QString &action) override
+    {
+        inform(owner, text, detail);
+        offered << action;
+        return false;
+    }
     void warn(QWidget *, const QString &text, const QString &detail) override
     {
         warned << text;
@@ -163,7 +169,7 @@ public:
         return yes;
     }
 
-    QStringList informed, warned, asked, details;
+    QStringList informed, warned, asked, details, offered;
     bool yes = false; // the answer to a yes-or-no question
 };
 

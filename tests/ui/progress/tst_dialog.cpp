@@ -163,10 +163,26 @@ struct StopCase {
     bool stopped = true;                           // the closing message says so
 };
 
+// Stands in for UDisks2: says whether the card can be ejected, answers as
+// told and notes what it was asked.
+class ScriptedEjector : public CardEjector {
+public:
+    bool removable = true;
+    EjectOutcome answer = EjectOutcome::Ejected;
+    QStringList ejected; // the folders it was asked to eject
+    bool canEject(const QString &) override { return removable; }
+    EjectOutcome eject(const QString &folder) override
+    {
+        ejected << folder;
+        return answer;
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(TransferCase)
 Q_DECLARE_METATYPE(StopCase)
+Q_DECLARE_METATYPE(EjectOutcome)
 
 class TestDialog : public QObject {
     Q_OBJECT
@@ -213,6 +229,8 @@ private slots:
     void stopAsked();
     void questionUpWhileTheRunEnds();
     void questionBoxTakesInputAlone();
+    void ejectIsOfferedForAnEmptiedCard_data();
+    void ejectIsOfferedForAnEmptiedCard();
 
 private:
     void addSources(const QList<SourceFile> &sources);
@@ -718,6 +736,70 @@ void TestDialog::questionBoxTakesInputAlone()
     QVERIFY(prompts.shown.front().text.startsWith(QStringLiteral("転送を中止しました。")));
     QCOMPARE(tree->entries("card"), photos.mid(2));
     QCOMPARE(tree->entries("disk"), QStringList({photos[0].toLower(), photos[1].toLower()}));
+}
+
+void TestDialog::ejectIsOfferedForAnEmptiedCard_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("nameTaken");   // a selected file is skipped and stays
+    QTest::addColumn<bool>("diskFull");    // the run fails
+    QTest::addColumn<bool>("removable");
+    QTest::addColumn<bool>("ejectPressed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<QString>("afterwards"); // the kind and start of the message after ejecting; empty: none
+
+    const int ejected = int(EjectOutcome::Ejected);
+    QTest::newRow("emptied, ejected") << true << false << false << true << true << ejected << true
+                                      << "inform カードを取り出しました。";
+    QTest::newRow("emptied, not asked to eject") << true << false << false << true << false << ejected << true << "";
+    QTest::newRow("emptied, but busy") << true << false << false << true << true << int(EjectOutcome::Busy) << true
+                                       << "warn カードのファイルを使っているプログラムがあるため";
+    QTest::newRow("emptied, but it failed") << true << false << false << true << true << int(EjectOutcome::Failed)
+                                            << true << "warn カードを取り出せませんでした。";
+    QTest::newRow("a selected file stayed") << true << true << false << true << true << ejected << false << "";
+    QTest::newRow("copied, not moved") << false << false << false << true << true << ejected << false << "";
+    QTest::newRow("on no removable drive") << true << false << false << false << true << ejected << false << "";
+    QTest::newRow("the run failed") << true << false << true << true << true << ejected << false << "";
+}
+
+// The closing box offers to eject a card only when a move took every
+// selected file off it and it sits on a removable drive.
+void TestDialog::ejectIsOfferedForAnEmptiedCard()
+{
+    QFETCH(bool, move);
+    QFETCH(bool, nameTaken);
+    QFETCH(bool, diskFull);
+    QFETCH(bool, removable);
+    QFETCH(bool, ejectPressed);
+    QFETCH(int, answer);
+    QFETCH(bool, offered);
+    QFETCH(QString, afterwards);
+    ScriptedEjector ejector;
+    ejector.removable = removable;
+    ejector.answer = EjectOutcome(answer);
+    host->ejector = &ejector;
+    prompts.takeAction = ejectPressed;
+    prompts.actions.clear();
+    addSources({{"DCIM/100CANON/IMG_0001.JPG", true}, {"DCIM/101CANON/IMG_0002.JPG", true}, {"MISC/AUTPRINT.MRK", true}});
+    QCOMPARE(host->entries(host->File1), QStringList({"DCIM/100CANON/IMG_0001.JPG", "DCIM/101CANON/IMG_0002.JPG"}));
+    host->settings.deleteAfterTransfer = move ? 1 : 0;
+    if (nameTaken)
+        addExisting({"img_0002.jpg"});
+    if (diskFull)
+        faulty->failCall(FaultyFileSystem::Op::Stage, 2, 61);
+
+    prompts.shown.clear();
+    QTest::mouseClick(host->Command1, Qt::LeftButton);
+    QTRY_VERIFY(!prompts.shown.empty());
+    QTRY_COMPARE(prompts.shown.size(), size_t(afterwards.isEmpty() ? 1 : 2));
+    QCOMPARE(prompts.actions, offered ? QStringList{"カードを取り出す"} : QStringList());
+    QCOMPARE(ejector.ejected, offered && ejectPressed ? QStringList{tree->folder("card")} : QStringList());
+    if (!afterwards.isEmpty()) {
+        const ScriptedPrompts::Shown &after = prompts.shown.back();
+        QVERIFY2((after.kind + " " + after.text).startsWith(afterwards), qPrintable(after.text));
+    }
+    host->ejector = nullptr;
 }
 
 QTEST_MAIN(TestDialog)

@@ -2,6 +2,7 @@
 
 #include "animation.h"
 #include "dialog.h"
+#include "card_layout.h"
 #include "folder_listing.h"
 #include "top_level_windows.h"
 
@@ -96,7 +97,7 @@ void FakeTransferHost::showDestinationFolder()
 // list as it was.
 void FakeTransferHost::list(QListWidget *list, const QString &folder)
 {
-    const QStringList names = listFiles(fs_, folder);
+    const QStringList names = list == File1 ? listSourceFiles(fs_, folder) : listFiles(fs_, folder);
     list->clear();
     list->addItems(names);
 }

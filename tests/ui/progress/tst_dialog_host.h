@@ -46,6 +46,8 @@ public:
     void setFolderTexts(const QString &sourceFolder, const QString &destinationFolder) override;
     void showSourceFolder() override;
     void showDestinationFolder() override;
+    CardEjector *cardEjector() override { return ejector; }
+    CardEjector *ejector = nullptr;
 
 private:
     void list(QListWidget *list, const QString &folder);
@@ -76,6 +78,15 @@ public:
     {
         note(QStringLiteral("inform"), text, details);
     }
+    // Answers with takeAction; the action offered is noted.
+    bool informWithAction(QWidget *, const QString &text, const QString &details, const QString &action) override
+    {
+        note(QStringLiteral("inform"), text, details);
+        actions << action;
+        return takeAction;
+    }
+    bool takeAction = false;
+    QStringList actions;
     void warn(QWidget *, const QString &text, const QString &details) override
     {
         note(QStringLiteral("warn"), text, details);
