@@ -323,6 +323,10 @@ SOURCE のファイルはそのまま残ります。--delete を付けると移�
 --preset または --preset-file を使うときは SOURCE と DESTINATION を省略でき、
 指定したオプションが設定より優先されます。</translation>
     </message>
+    <message>
+        <source>with --delete, eject the card at the end when no selected file stayed on it</source>
+        <translation>--delete と共に指定すると、選択したファイルがカードに残らなかったとき、最後にカードを取り出す</translation>
+    </message>
 </context>
 <context>
     <name>TransferMain</name>
@@ -337,6 +341,26 @@ Give a sub-folder as SOURCE, for example:
         <translation>%1 にはファイルがなく、フォルダーだけがあります。読み込むのは SOURCE の直下のファイルだけです。
 SOURCE にはサブフォルダーを指定してください。例:
   %2</translation>
+    </message>
+    <message>
+        <source>the card is not ejected: selected files stay on it</source>
+        <translation>カードは取り出しません: 選択したファイルがカードに残っています</translation>
+    </message>
+    <message>
+        <source>The card is ejected and can be taken out.</source>
+        <translation>カードを取り出しました。抜いてもかまいません。</translation>
+    </message>
+    <message>
+        <source>the card is not ejected: SOURCE is on no removable drive</source>
+        <translation>カードは取り出しません: SOURCE は取り外せる装置にありません</translation>
+    </message>
+    <message>
+        <source>the card is not ejected: a program still uses a file on it</source>
+        <translation>カードを取り出せません: カードのファイルを使っているプログラムがあります</translation>
+    </message>
+    <message>
+        <source>the card could not be ejected; it stays mounted</source>
+        <translation>カードを取り出せませんでした。カードはそのままです</translation>
     </message>
 </context>
 </TS>

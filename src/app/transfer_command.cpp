@@ -43,6 +43,10 @@ struct Options {
         "delete",
         text(QT_TRANSLATE_NOOP("TransferCommand",
                                "move instead of copy: delete each source once its copy is verified on disk"))};
+    QCommandLineOption eject{
+        "eject",
+        text(QT_TRANSLATE_NOOP("TransferCommand",
+                               "with --delete, eject the card at the end when no selected file stayed on it"))};
     QCommandLineOption preset{
         "preset",
         text(QT_TRANSLATE_NOOP("TransferCommand", "start from preset slot N (1, 2 or 3) of the window program")), "N"};
@@ -66,8 +70,8 @@ struct Options {
 
     QList<QCommandLineOption> all() const
     {
-        return {folder, autoFolder, rename, pattern, overwrite, upper, deleteSources,
-                preset, presetFile, dryRun, verbose, log,       help,  version};
+        return {folder, autoFolder, rename,  pattern, overwrite, upper, deleteSources, eject,
+                preset, presetFile, dryRun,  verbose, log,       help,  version};
     }
 };
 
@@ -210,6 +214,7 @@ TransferCommand commandFrom(const QCommandLineParser &parser, const Options &opt
     command.settings = preset ? presetSettings(*preset) : TransferSettings();
     applyOptions(command.settings, parser, options);
     command.dryRun = parser.isSet(options.dryRun);
+    command.eject = parser.isSet(options.eject);
     command.verbose = parser.isSet(options.verbose);
     command.logFile = parser.value(options.log);
     return command;

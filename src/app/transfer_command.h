@@ -13,6 +13,7 @@ namespace pakuro {
 struct TransferCommand {
     TransferSettings settings;
     bool dryRun = false;
+    bool eject = false;   // eject the card at the end of a move that left no selected file on it
     bool verbose = false; // a line per entry and the summary, on standard output
     QString logFile;      // where to append the report as JSON lines; empty for none
 };

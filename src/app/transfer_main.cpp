@@ -19,6 +19,7 @@
 #include "transfer.h"
 #include "transfer_command.h"
 #include "translations.h"
+#include "udisks_ejector.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -171,6 +172,36 @@ int exitStatusOf(const TransferReport &report, const ReportLog *log)
     return report.sourcesLeft() > 0 ? kExitSourcesKept : kExitDone;
 }
 
+// --eject: a move that left no selected file on the card ends with the
+// card ejected. Whatever else happened, it stays mounted.
+int ejectWhenAsked(const TransferCommand &command, const TransferReport &report, int status)
+{
+    if (!command.eject)
+        return status;
+    const auto say = [](const char *words) { printError(QCoreApplication::translate("TransferMain", words)); };
+    if (!report.deleteAsked || report.failure || report.stopped || interruption::requested()
+        || report.sourcesLeft() > 0) {
+        say(QT_TRANSLATE_NOOP("TransferMain", "the card is not ejected: selected files stay on it"));
+        return status;
+    }
+    UDisksEjector ejector;
+    switch (ejector.eject(command.settings.sourceFolder)) {
+    case EjectOutcome::Ejected:
+        printLine(stdout, QCoreApplication::translate("TransferMain", "The card is ejected and can be taken out."));
+        return status;
+    case EjectOutcome::NotRemovable:
+        say(QT_TRANSLATE_NOOP("TransferMain", "the card is not ejected: SOURCE is on no removable drive"));
+        return kExitFailed;
+    case EjectOutcome::Busy:
+        say(QT_TRANSLATE_NOOP("TransferMain", "the card is not ejected: a program still uses a file on it"));
+        return kExitFailed;
+    case EjectOutcome::Failed:
+        say(QT_TRANSLATE_NOOP("TransferMain", "the card could not be ejected; it stays mounted"));
+        return kExitFailed;
+    }
+    return status;
+}
+
 int run(const TransferCommand &command)
 {
     PosixFileSystem fs;
@@ -203,7 +234,7 @@ int run(const TransferCommand &command)
         printLine(stdout, summaryLine(report, interruption::requested() != 0));
     if (report.failure)
         printError(problemText(*report.failure));
-    return exitStatusOf(report, log.get());
+    return ejectWhenAsked(command, report, exitStatusOf(report, log.get()));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // summary saying what stays on the card.
 
 #include "card_fixture.h"
+#include "private_bus.h"
 #include "temp_tree.h"
 #include "transfer_run.h"
 
@@ -95,5 +96,55 @@ TEST(TransferCommand, MovesAWholeCardAndSaysWhatStaysOnIt)
             expected << tree.path("card/" + entry);
         expected.sort();
         EXPECT_EQ(sources, expected);
+    }
+}
+
+// --eject, against a fake UDisks2 on a bus of the test's own that this
+// run takes for the system bus: only a move that left no selected file on
+// the card ejects it, and a card in use stays mounted.
+TEST(TransferCommand, EjectsACardAMoveEmptied)
+{
+    struct Row {
+        const char *name;
+        QStringList options;
+        QStringList fakeOptions;
+        bool nameTaken; // a selected file is skipped and stays
+        int exitCode;
+        const char *says;
+        QStringList calls;
+    };
+    const QStringList ejected = {"Unmount /org/freedesktop/UDisks2/block_devices/sdz1",
+                                 "PowerOff /org/freedesktop/UDisks2/drives/Card_Reader"};
+    const Row rows[] = {
+        {"emptied", {"--delete"}, {}, false, 0, "The card is ejected and can be taken out.", ejected},
+        {"in use", {"--delete"}, {"--busy"}, false, 1, "a program still uses a file on it", {ejected[0]}},
+        {"a selected file stayed", {"--delete"}, {}, true, 3, "the card is not ejected: selected files stay on it", {}},
+        {"copied, not moved", {}, {}, false, 0, "the card is not ejected: selected files stay on it", {}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TempTree tree;
+        tree.write("card/DCIM/100CANON/IMG_0001.JPG", "one");
+        tree.write("card/DCIM/101CANON/IMG_0002.JPG", "two");
+        tree.makeFolder("disk");
+        if (row.nameTaken)
+            tree.write("disk/img_0002.jpg", "old");
+        PrivateBus bus;
+        if (bus.address().isEmpty())
+            GTEST_SKIP() << "no dbus-daemon to run a bus of the test's own";
+        FakeUDisks fake(bus, row.fakeOptions + QStringList{"--mount", tree.path("card"), "--calls", tree.path("calls")});
+        ASSERT_TRUE(fake.ready());
+
+        QProcess process;
+        QProcessEnvironment environment = bus.environment();
+        environment.insert("LC_ALL", "C.UTF-8");
+        environment.remove("LANGUAGE");
+        process.setProcessEnvironment(environment);
+        process.start(PAKURO_TRANSFER, row.options + QStringList{"--eject", tree.path("card"), tree.path("disk")});
+        const CommandResult run = resultOf(process);
+        EXPECT_EQ(run.exitCode, row.exitCode) << run.errors.toStdString();
+        EXPECT_TRUE((run.output + run.errors).contains(row.says)) << (run.output + run.errors).toStdString();
+        const QString calls = QString::fromUtf8(tree.exists("calls") ? tree.read("calls") : QByteArray());
+        EXPECT_EQ(calls.split('\n', Qt::SkipEmptyParts), row.calls);
     }
 }
