@@ -99,8 +99,8 @@ QString rootText(const QString &folder)
 
 bool isPlainFileName(const QString &name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-           && !name.contains(QLatin1Char('/'));
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/'));
 }
 
 // Every card folder below the folder at path (parts below the root), in no
@@ -138,8 +138,8 @@ int countOutside(FileSystem &fs, const QString &path, const QStringList &parts)
             continue;
         if (entry.kind == EntryKind::File && !readHere) {
             ++count;
-        } else if (entry.kind == EntryKind::Folder && parts.size() < kDeepestWalk
-                   && !(parts.isEmpty() && entry.name == QLatin1String("System Volume Information"))) {
+        } else if (entry.kind == EntryKind::Folder && parts.size() < kDeepestWalk &&
+                   !(parts.isEmpty() && entry.name == QLatin1String("System Volume Information"))) {
             count += countOutside(fs, joined(path, entry.name), parts + QStringList{entry.name});
         }
     }
@@ -155,7 +155,8 @@ bool isCameraFolderName(const QString &name)
     for (qsizetype i = 0; i < 8; ++i) {
         const QChar c = name.at(i);
         const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        const bool letter = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+        const bool letter =
+            (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
         if (i < 3 ? !digit : !(digit || letter || c == QLatin1Char('_')))
             return false;
     }

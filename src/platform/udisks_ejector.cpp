@@ -41,8 +41,7 @@ void registerTypes()
 // Whether path lies in the file system mounted at mountPoint.
 bool liesBelow(const QString &path, const QString &mountPoint)
 {
-    return path == mountPoint || mountPoint == QLatin1String("/")
-           || path.startsWith(mountPoint + QLatin1Char('/'));
+    return path == mountPoint || mountPoint == QLatin1String("/") || path.startsWith(mountPoint + QLatin1Char('/'));
 }
 
 // UDisks2 gives each mount point as bytes ending in a NUL.
@@ -70,8 +69,8 @@ EjectOutcome UDisksEjector::eject(const QString &folder)
     const std::optional<Target> target = targetOf(folder);
     if (!target)
         return EjectOutcome::NotRemovable;
-    QDBusMessage unmount = QDBusMessage::createMethodCall(kService, target->fileSystem, kFileSystem,
-                                                          QStringLiteral("Unmount"));
+    QDBusMessage unmount =
+        QDBusMessage::createMethodCall(kService, target->fileSystem, kFileSystem, QStringLiteral("Unmount"));
     unmount << QVariantMap();
     const QDBusMessage unmounted = bus_.call(unmount, QDBus::Block, kUnmountMs);
     if (unmounted.type() == QDBusMessage::ErrorMessage)
@@ -80,8 +79,9 @@ EjectOutcome UDisksEjector::eject(const QString &folder)
     // tells the user so by its light going out. A drive that cannot be
     // powered off is ejected; either failing changes nothing for the card.
     if (target->canPowerOff || target->ejectable) {
-        QDBusMessage off = QDBusMessage::createMethodCall(
-            kService, target->drive, kDrive, target->canPowerOff ? QStringLiteral("PowerOff") : QStringLiteral("Eject"));
+        QDBusMessage off =
+            QDBusMessage::createMethodCall(kService, target->drive, kDrive,
+                                           target->canPowerOff ? QStringLiteral("PowerOff") : QStringLiteral("Eject"));
         off << QVariantMap();
         bus_.call(off, QDBus::Block, kLookupMs);
     }
@@ -121,8 +121,8 @@ std::optional<UDisksEjector::Target> UDisksEjector::targetOf(const QString &fold
     if (deepest.isEmpty() || target.drive.isEmpty() || target.drive == QLatin1String("/"))
         return std::nullopt;
     const QVariantMap drive = objects.value(QDBusObjectPath(target.drive)).value(kDrive);
-    const bool removable = drive.value(QStringLiteral("Removable")).toBool()
-                           || drive.value(QStringLiteral("MediaRemovable")).toBool();
+    const bool removable =
+        drive.value(QStringLiteral("Removable")).toBool() || drive.value(QStringLiteral("MediaRemovable")).toBool();
     if (!removable)
         return std::nullopt;
     target.canPowerOff = drive.value(QStringLiteral("CanPowerOff")).toBool();

@@ -39,7 +39,8 @@ QMap<QString, QString> entryOutcomes(const QString &output)
         if (const qsizetype arrow = line.indexOf(" -> "); arrow > 0)
             outcomes.insert(line.left(arrow), line.mid(arrow + 4));
         else if (const qsizetype copy = line.indexOf(deleted); copy > 0)
-            outcomes.insert(line.left(copy), line.mid(copy + deleted.size()).chopped(QStringLiteral(" is checked").size()));
+            outcomes.insert(line.left(copy),
+                            line.mid(copy + deleted.size()).chopped(QStringLiteral(" is checked").size()));
         else if (const qsizetype colon = line.indexOf(": "); colon > 0)
             outcomes.insert(line.left(colon), line.mid(colon + 2));
     }
@@ -68,7 +69,8 @@ TEST(TransferCommand, MovesAWholeCardAndSaysWhatStaysOnIt)
             sorted.sort();
             return sorted;
         }());
-        EXPECT_EQ(planned.value("DCIM/101CANON/IMG_0001.JPG"), "not copied, another file of this transfer takes that name");
+        EXPECT_EQ(planned.value("DCIM/101CANON/IMG_0001.JPG"),
+                  "not copied, another file of this transfer takes that name");
         EXPECT_EQ(planned.value("PRIVATE/M4ROOT/CLIP/C0001.MP4"), tree.path("disk/c0001.mp4"));
 
         const QString log = tree.path("run.log");
@@ -132,7 +134,8 @@ TEST(TransferCommand, EjectsACardAMoveEmptied)
         PrivateBus bus;
         if (bus.address().isEmpty())
             GTEST_SKIP() << "no dbus-daemon to run a bus of the test's own";
-        FakeUDisks fake(bus, row.fakeOptions + QStringList{"--mount", tree.path("card"), "--calls", tree.path("calls")});
+        FakeUDisks fake(bus,
+                        row.fakeOptions + QStringList{"--mount", tree.path("card"), "--calls", tree.path("calls")});
         ASSERT_TRUE(fake.ready());
 
         QProcess process;

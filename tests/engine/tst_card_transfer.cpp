@@ -56,13 +56,17 @@ Files cardWithout(const QStringList &gone)
     return card;
 }
 
+struct Mode {
+    CheckState deleteAfter, overwrite, rename;
+    bool rawSelected;
+};
+
 struct Row {
     const char *name;
     const char *given; // the source folder, below the temporary tree
-    CheckState deleteAfter, overwrite, rename;
-    bool rawSelected;
-    Files disk;   // afterwards; img_0002.jpg "old" was there before
-    Files card;   // afterwards
+    Mode mode;
+    Files disk; // afterwards; img_0002.jpg "old" was there before
+    Files card; // afterwards
     StayingFiles staying;
 };
 
@@ -71,36 +75,50 @@ const QStringList kMoved = {"DCIM/100CANON/IMG_0001.JPG", "DCIM/100CANON/IMG_000
 
 const Row kRows[] = {
     {"skip: the later IMG_0001 and the name already there are left",
-     "card", 0, 0, 0, true,
+     "card",
+     {0, 0, 0, true},
      {{"img_0001.jpg", "first one"}, {"img_0002.jpg", "old"}, {"img_0003.cr2", "raw"}, {"c0001.mp4", "clip"}},
      cardWithout({}),
      {}},
     {"overwrite: the old file is replaced, the copy of this transfer is not",
-     "card", 0, 1, 0, true,
+     "card",
+     {0, 1, 0, true},
      {{"img_0001.jpg", "first one"}, {"img_0002.jpg", "second"}, {"img_0003.cr2", "raw"}, {"c0001.mp4", "clip"}},
      cardWithout({}),
      {}},
     // A number is taken again by a name of another ending, as always.
     {"rename: each file its own number, in list order",
-     "card", 0, 0, 1, true,
-     {{"001.jpg", "first one"}, {"002.jpg", "second"}, {"003.jpg", "numbering started again"}, {"003.cr2", "raw"},
-      {"003.mp4", "clip"}, {"img_0002.jpg", "old"}},
+     "card",
+     {0, 0, 1, true},
+     {{"001.jpg", "first one"},
+      {"002.jpg", "second"},
+      {"003.jpg", "numbering started again"},
+      {"003.cr2", "raw"},
+      {"003.mp4", "clip"},
+      {"img_0002.jpg", "old"}},
      cardWithout({}),
      {}},
     {"move, skip: what was skipped, not selected or outside stays",
-     "card", 1, 0, 0, false,
+     "card",
+     {1, 0, 0, false},
      {{"img_0001.jpg", "first one"}, {"img_0002.jpg", "old"}, {"c0001.mp4", "clip"}},
      cardWithout({"DCIM/100CANON/IMG_0001.JPG", "PRIVATE/M4ROOT/CLIP/C0001.MP4"}),
      {1, 2, 0, kCardFilesOutside}},
     {"move, overwrite: the later IMG_0001 stays on the card",
-     "card", 1, 1, 0, false,
+     "card",
+     {1, 1, 0, false},
      {{"img_0001.jpg", "first one"}, {"img_0002.jpg", "second"}, {"c0001.mp4", "clip"}},
      cardWithout({"DCIM/100CANON/IMG_0001.JPG", "DCIM/100CANON/IMG_0002.JPG", "PRIVATE/M4ROOT/CLIP/C0001.MP4"}),
      {1, 1, 0, kCardFilesOutside}},
     {"move, rename, the DCIM folder given: every camera folder emptied",
-     "card/DCIM", 1, 0, 1, true,
-     {{"001.jpg", "first one"}, {"002.jpg", "second"}, {"003.jpg", "numbering started again"}, {"003.cr2", "raw"},
-      {"003.mp4", "clip"}, {"img_0002.jpg", "old"}},
+     "card/DCIM",
+     {1, 0, 1, true},
+     {{"001.jpg", "first one"},
+      {"002.jpg", "second"},
+      {"003.jpg", "numbering started again"},
+      {"003.cr2", "raw"},
+      {"003.mp4", "clip"},
+      {"img_0002.jpg", "old"}},
      cardWithout(kMoved + QStringList{"DCIM/101CANON/IMG_0003.CR2"}),
      {0, 0, 0, kCardFilesOutside}},
 };
@@ -125,12 +143,12 @@ TEST(CardTransfer, EveryCameraFolderIntoOneFolder)
         TransferSettings settings;
         settings.sourceFolder = tree.path(row.given);
         settings.destinationFolder = tree.path("disk");
-        settings.deleteAfterTransfer = row.deleteAfter;
-        settings.overwriteFiles = row.overwrite;
-        settings.autoRename = row.rename;
+        settings.deleteAfterTransfer = row.mode.deleteAfter;
+        settings.overwriteFiles = row.mode.overwrite;
+        settings.autoRename = row.mode.rename;
         SourceList entries;
         for (const QString &name : listSourceFiles(fs, settings.sourceFolder))
-            entries.push_back({name, row.rawSelected || !name.endsWith(".CR2")});
+            entries.push_back({name, row.mode.rawSelected || !name.endsWith(".CR2")});
         ASSERT_EQ(entries.size(), size_t(cardEntries().size()));
 
         NoProgress progress;
@@ -143,7 +161,7 @@ TEST(CardTransfer, EveryCameraFolderIntoOneFolder)
         EXPECT_EQ(staying.notCopied, row.staying.notCopied);
         EXPECT_EQ(staying.kept, row.staying.kept);
         EXPECT_EQ(staying.outside, row.staying.outside);
-        EXPECT_EQ(report.sourceIsCard(), row.deleteAfter == 1);
+        EXPECT_EQ(report.sourceIsCard(), row.mode.deleteAfter == 1);
         // Each entry is reported by its place on the card.
         for (size_t i = 0; i < entries.size(); ++i)
             EXPECT_EQ(report.entries[i].name, cardEntries()[qsizetype(i)]);

@@ -15,8 +15,8 @@ TEST(CardLayout, CameraFolderNames)
 {
     for (const char *name : {"100CANON", "999_PANA", "101msdcf", "100NIKON", "123ABCDE", "100_FUJI"})
         EXPECT_TRUE(isCameraFolderName(QString::fromUtf8(name))) << name;
-    for (const char *name : {"CANONMSC", "099CANON", "1000CANON", "100CANO", "100CANON1", "10XCANON", "..",
-                             "100CA/ON", "100CAN.N", "", "MISC", "Camera", "１００CANON"})
+    for (const char *name : {"CANONMSC", "099CANON", "1000CANON", "100CANO", "100CANON1", "10XCANON", "..", "100CA/ON",
+                             "100CAN.N", "", "MISC", "Camera", "１００CANON"})
         EXPECT_FALSE(isCameraFolderName(QString::fromUtf8(name))) << name;
 }
 
@@ -106,7 +106,8 @@ TEST(CardLayout, EntriesNeverReachOutsideTheCard)
         {"/media/card", "", ""},
     };
     for (const Row &row : rows) {
-        EXPECT_EQ(sourcePathOf(QString::fromUtf8(row.folder), QString::fromUtf8(row.entry)), QString::fromUtf8(row.path))
+        EXPECT_EQ(sourcePathOf(QString::fromUtf8(row.folder), QString::fromUtf8(row.entry)),
+                  QString::fromUtf8(row.path))
             << row.folder << " + " << row.entry;
     }
 }

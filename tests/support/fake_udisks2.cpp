@@ -37,7 +37,8 @@ struct Setup {
 
 Interfaces fileSystem(const QString &drive, const QByteArray &mountPoint)
 {
-    return {{QStringLiteral("org.freedesktop.UDisks2.Block"), {{QStringLiteral("Drive"), QVariant::fromValue(QDBusObjectPath(drive))}}},
+    return {{QStringLiteral("org.freedesktop.UDisks2.Block"),
+             {{QStringLiteral("Drive"), QVariant::fromValue(QDBusObjectPath(drive))}}},
             {QStringLiteral("org.freedesktop.UDisks2.Filesystem"),
              {{QStringLiteral("MountPoints"), QVariant::fromValue(QList<QByteArray>{mountPoint + '\0'})}}}};
 }
@@ -67,7 +68,8 @@ public:
                                          {QDBusObjectPath(kSystemDisk), drive(false)}};
             return connection.send(message.createReply(QVariant::fromValue(objects)));
         }
-        if (member != QLatin1String("Unmount") && member != QLatin1String("PowerOff") && member != QLatin1String("Eject"))
+        if (member != QLatin1String("Unmount") && member != QLatin1String("PowerOff") &&
+            member != QLatin1String("Eject"))
             return false;
         note(member + QLatin1Char(' ') + message.path());
         if (member == QLatin1String("Unmount") && setup_.busy)

@@ -47,8 +47,8 @@ public:
     {
         process_.setProcessEnvironment(bus.environment());
         process_.start(QStringLiteral(FAKE_UDISKS2), arguments);
-        ready_ = process_.waitForStarted(10000) && process_.waitForReadyRead(10000)
-                 && process_.readLine().trimmed() == "ready";
+        ready_ = process_.waitForStarted(10000) && process_.waitForReadyRead(10000) &&
+                 process_.readLine().trimmed() == "ready";
     }
     ~FakeUDisks()
     {
