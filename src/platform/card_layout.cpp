@@ -119,9 +119,10 @@ void collectCardFolders(FileSystem &fs, const QString &path, const QStringList &
     }
 }
 
-// Cards are shallow; the limit also ends a walk that a link loop would
-// make endless.
-constexpr int kDeepestWalk = 16;
+// Cards are shallow (PRIVATE/AVCHD/BDMV/STREAM is the deepest folder
+// read); the limit also keeps short a walk that links into a folder above
+// would make endless.
+constexpr int kDeepestWalk = 8;
 
 int countOutside(FileSystem &fs, const QString &path, const QStringList &parts)
 {
