@@ -29,6 +29,8 @@ packages=(
   ntfs-3g attr bindfs
   # FAT through FUSE, for its file size limit
   fusefat dosfstools
+  # a D-Bus of the tests' own, for the card's eject against a fake UDisks2
+  dbus-daemon
   # power-cut tests: a disk of our own (FUSE) that keeps only flushed writes, ext4 on it
   libfuse3-dev e2fsprogs
   # fuzzing the readers of slot files, the clip and the help file
