@@ -1,8 +1,9 @@
 #include "avi_clip.h"
 
 #include "bitmap_frames.h"
+#include "program_error.h"
+#include "whole_file.h"
 
-#include <QFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -294,13 +295,11 @@ std::optional<AviClip> readAviClip(QByteArrayView data)
 
 std::optional<AviClip> loadAviClip(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
+    try {
+        return readAviClip(readWholeFile(path, kMaxFileBytes));
+    } catch (const ProgramError &) {
         return std::nullopt;
-    const QByteArray data = file.read(kMaxFileBytes + 1);
-    if (data.size() > kMaxFileBytes)
-        return std::nullopt;
-    return readAviClip(data);
+    }
 }
 
 } // namespace pakuro

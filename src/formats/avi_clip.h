@@ -41,8 +41,9 @@ constexpr qint64 kAviFrameOverheadBytes = 256;
 // in step with the size of the data, however its chunks are nested.
 std::optional<AviClip> readAviClip(QByteArrayView data);
 
-// readAviClip on the contents of a file; empty when the file cannot be read
-// or is larger than 64 MiB.
+// readAviClip on the contents of a file; empty when the file cannot be read,
+// is no file at all (a FIFO, a device) or is larger than 64 MiB. Never waits
+// for the file to open or to deliver.
 std::optional<AviClip> loadAviClip(const QString &path);
 
 } // namespace pakuro

@@ -1,9 +1,9 @@
 #include "help_book.h"
 
 #include "program_error.h"
+#include "whole_file.h"
 
 #include <QCollator>
-#include <QFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -277,19 +277,20 @@ std::vector<HelpIndexEntry> helpIndex(const HelpBook &book)
 
 HelpBook readHelpBook(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
-        throw ProgramError(err::FileNotFound, path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ProgramError(err::PathFileAccess, path, Detail::Text).withText(file.errorString());
-    if (file.size() > kMaxHelpFileBytes)
-        throw ProgramError(err::PathFileAccess, path, Detail::TooLargeToRead).withValues(kMaxHelpFileBytes);
-    // Read to one byte past the limit: a file still growing is caught too.
-    const QByteArray content = file.read(kMaxHelpFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw ProgramError(err::PathFileAccess, path, Detail::Text).withText(file.errorString());
-    if (content.size() > kMaxHelpFileBytes)
-        throw ProgramError(err::PathFileAccess, path, Detail::TooLargeToRead).withValues(kMaxHelpFileBytes);
+    QByteArray content;
+    try {
+        content = readWholeFile(path, kMaxHelpFileBytes);
+    } catch (const ProgramError &failure) {
+        // A file that is missing is missing, whichever part of its path is;
+        // every other failure is a help file that cannot be read.
+        const bool missing = failure.number() == err::FileNotFound || failure.number() == err::PathNotFound;
+        if (missing)
+            throw ProgramError(err::FileNotFound, path);
+        if (failure.number() == err::PathFileAccess)
+            throw;
+        throw ProgramError(err::PathFileAccess, path, failure.detail())
+            .withSystemError(failure.systemError(), failure.access());
+    }
     return parseHelpBook(content, path);
 }
 

@@ -70,8 +70,11 @@ std::vector<HelpIndexEntry> helpIndex(const HelpBook &book);
 // its sections nest.
 //
 // Throws ProgramError: 53 when the file does not exist; 75 when it cannot
-// be read, is not a help file of this form or goes past these limits, the
-// detail naming the line and the fault.
+// be read (the system's reason as the detail), is no file at all (a FIFO, a
+// device: Detail::NotAFile) or is larger than kMaxHelpFileBytes
+// (Detail::TooLargeToRead); 75 too when it is not a help file of this form
+// or goes past the other limits, the detail naming the line and the fault.
+// Opening and reading never wait, whatever the path names.
 HelpBook readHelpBook(const QString &path);
 
 // The same for content already read; path only names the file in errors.

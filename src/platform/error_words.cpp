@@ -116,6 +116,7 @@ QString detailText(const ProgramError &error, Language language)
     case Detail::None: return {};
     case Detail::System: return systemText(error.systemError(), error.access(), language);
     case Detail::NotAFolder: return words("It is a file, not a folder.", "フォルダではなく、ファイルです。");
+    case Detail::NotAFile: return words("It is not an ordinary file.", "通常のファイルではありません。");
     case Detail::SourceFolderNotGiven:
         return words("No source folder is given.", "読み込み先のフォルダが指定されていません。");
     case Detail::DestinationFolderNotGiven:
@@ -190,6 +191,7 @@ QString reasonWord(const ProgramError &error)
 {
     switch (error.detail()) {
     case Detail::NotAFolder: return QStringLiteral("not-a-folder");
+    case Detail::NotAFile: return QStringLiteral("not-a-file");
     case Detail::SourceFolderNotGiven: return QStringLiteral("no-source-folder");
     case Detail::DestinationFolderNotGiven: return QStringLiteral("no-destination-folder");
     case Detail::FolderNamePointsOutside: return QStringLiteral("folder-name-outside");

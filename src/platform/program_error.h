@@ -34,6 +34,7 @@ enum class Detail {
     None,
     System,                    // the system's reason: systemError() and access()
     NotAFolder,                // the path names a file, not a folder
+    NotAFile,                  // the path names a FIFO, a device or a socket where a file is read
     SourceFolderNotGiven,      // an empty source folder text
     DestinationFolderNotGiven, // an empty destination folder text
     FolderNamePointsOutside,   // the folder name holds a separator, or is "." or ".."

@@ -41,8 +41,17 @@ QByteArray readWholeFile(const QString &path, qint64 limit)
     Fd file(::open(nativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.valid())
         throwErrno(errno, path, Access::Read);
-    // Opening never waits (a FIFO). One byte more than allowed tells a file
-    // that is too large, one still growing included.
+    // Opening never waits (a FIFO); anything but a file is refused before it
+    // is read, since reading a FIFO or a device may wait for ever or never end.
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0)
+        throwErrno(errno, path, Access::Read);
+    if (S_ISDIR(status.st_mode))
+        throwErrno(EISDIR, path, Access::Read);
+    if (!S_ISREG(status.st_mode))
+        throw ProgramError(err::PathFileAccess, path, Detail::NotAFile);
+    // One byte more than allowed tells a file that is too large, one still
+    // growing included.
     QByteArray contents(limit + 1, Qt::Uninitialized);
     qint64 got = 0;
     while (got < contents.size()) {

@@ -9,9 +9,11 @@ namespace pakuro {
 // open. Failures are ProgramErrors numbered by the one errno map.
 
 // The whole contents of the file at path, which must hold no more than
-// limit bytes. Throws 53 when the file is missing, 76 when its folder is,
-// 70 when it may not be read, 75 when path is a folder, 57 when reading
-// fails, and 75 (Detail::TooLargeToRead) when the file holds more than limit.
+// limit bytes. Opening and reading never wait, whatever path names. Throws
+// 53 when the file is missing, 76 when its folder is, 70 when it may not be
+// read, 75 when path is a folder, 75 (Detail::NotAFile) when it is anything
+// else but a file (a FIFO, a device, a socket), 57 when reading fails, and
+// 75 (Detail::TooLargeToRead) when the file holds more than limit.
 QByteArray readWholeFile(const QString &path, qint64 limit);
 
 // Replaces the file at path with contents, all or nothing: the contents go

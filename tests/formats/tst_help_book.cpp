@@ -6,6 +6,10 @@
 
 #include <QtTest>
 
+#include <optional>
+
+#include <sys/stat.h>
+
 using namespace pakuro;
 
 namespace {
@@ -45,7 +49,8 @@ private slots:
     void sectionsNestAndKeepTheirText();
     void malformed_data();
     void malformed();
-    void missingFile();
+    void filesThatCannotBeRead_data();
+    void filesThatCannotBeRead();
     void declaredEntities();
     void tooLargeFile();
     void deepSectionsHoldTheirTextOnce();
@@ -150,16 +155,40 @@ void TestHelpBook::malformed()
     }
 }
 
-void TestHelpBook::missingFile()
+void TestHelpBook::filesThatCannotBeRead_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<Detail>("detail");
+
+    QTest::newRow("missing file") << "Pakuro.hlp" << int(err::FileNotFound) << Detail::None;
+    QTest::newRow("missing folder") << "gone/Pakuro.hlp" << int(err::FileNotFound) << Detail::None;
+    QTest::newRow("a folder") << "folder" << int(err::PathFileAccess) << Detail::System;
+    // Opening a FIFO for reading waits for a writer: the viewer would freeze.
+    QTest::newRow("a FIFO nobody writes") << "fifo.hlp" << int(err::PathFileAccess) << Detail::NotAFile;
+}
+
+void TestHelpBook::filesThatCannotBeRead()
+{
+    QFETCH(QString, name);
+    QFETCH(int, number);
+    QFETCH(Detail, detail);
     TempTree tree;
-    try {
-        readHelpBook(tree.path(QStringLiteral("Pakuro.hlp")));
-        QFAIL("a missing file was read");
-    } catch (const ProgramError &error) {
-        QCOMPARE(error.number(), err::FileNotFound);
-        QCOMPARE(error.path(), tree.path(QStringLiteral("Pakuro.hlp")));
-    }
+    tree.makeFolder(QStringLiteral("folder"));
+    QCOMPARE(::mkfifo(QFile::encodeName(tree.path(QStringLiteral("fifo.hlp"))).constData(), 0600), 0);
+    const QString path = tree.path(name);
+    const std::optional<ProgramError> failure = finishedWithin(std::chrono::seconds(30), [&]() -> std::optional<ProgramError> {
+        try {
+            readHelpBook(path);
+            return std::nullopt;
+        } catch (const ProgramError &error) {
+            return error;
+        }
+    });
+    QVERIFY2(failure, "a help file that cannot be read was read");
+    QCOMPARE(failure->number(), number);
+    QCOMPARE(failure->path(), path);
+    QCOMPARE(failure->detail(), detail);
 }
 
 void TestHelpBook::declaredEntities()

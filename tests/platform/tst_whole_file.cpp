@@ -47,7 +47,7 @@ TEST(WholeFile, ReadsAFileUpToItsLimitAndNamesEachFailure)
         {"missing file", "gone", 10, err::FileNotFound},
         {"missing folder", "gone/file", 10, err::PathNotFound},
         {"a folder", "folder", 10, err::PathFileAccess},
-        {"a FIFO nobody writes", "fifo", 10, 0}, // reads as empty instead of waiting
+        {"a FIFO nobody writes", "fifo", 10, err::PathFileAccess}, // refused instead of waiting
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

@@ -3,7 +3,9 @@
 #include <QtGlobal>
 
 #include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -20,3 +22,34 @@ template<typename Work> auto finishedWithin(std::chrono::seconds timeout, Work w
         qFatal("still running after %lld s: it hangs", static_cast<long long>(timeout.count()));
     return result.get();
 }
+
+// Ends the test program when the scope it guards has not been left in time,
+// for work that must stay on the calling thread (a window's): a decoder
+// that loops forever on a broken file fails the test instead of holding up
+// the whole run. Again a guard against hangs, no measure of speed.
+class Watchdog {
+public:
+    explicit Watchdog(const char *what, std::chrono::seconds limit)
+        : thread_([this, what, limit] {
+              std::unique_lock lock(mutex_);
+              if (!finished_.wait_for(lock, limit, [this] { return done_; }))
+                  qFatal("%s did not finish within %lld s", what, qlonglong(limit.count()));
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        finished_.notify_one();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable finished_;
+    bool done_ = false;
+    std::thread thread_;
+};

@@ -1,4 +1,5 @@
 #include "accessible_tree.h"
+#include "hang_guard.h"
 #include "help_book.h"
 #include "help_viewer.h"
 #include "temp_tree.h"
@@ -17,6 +18,8 @@
 #include <QtTest>
 
 #include <cmath>
+
+#include <sys/stat.h>
 
 using namespace pakuro;
 
@@ -246,6 +249,10 @@ void TestHelp::unreadableHelp_data()
     QTest::newRow("not XHTML") << "html"
                                << "ヘルプ ファイルを読み込めません。"
                                << "(エラー 75)";
+    // Opening a FIFO for reading waits for a writer: the window would freeze.
+    QTest::newRow("a FIFO nobody writes") << "fifo"
+                                          << "ヘルプ ファイルを読み込めません。"
+                                          << "(エラー 75)";
 }
 
 void TestHelp::unreadableHelp()
@@ -259,8 +266,14 @@ void TestHelp::unreadableHelp()
         tree_->makeFolder(name);
     else if (setup == QLatin1String("html"))
         tree_->write(name, "<html><body><section id=\"a\"><h1>A</h1><p>one<br>two</p></section></body></html>");
+    else if (setup == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(tree_->path(name)).constData(), 0600), 0);
 
-    HelpViewer *viewer = showHelpFile(tree_->path(name));
+    HelpViewer *viewer = nullptr;
+    {
+        Watchdog watchdog(QTest::currentDataTag(), std::chrono::seconds(30));
+        viewer = showHelpFile(tree_->path(name));
+    }
     ViewerParts parts(viewer);
     QVERIFY(viewer->isVisible());
     const QString shown = parts.text->toPlainText();

@@ -7,6 +7,7 @@
 #include "dng_writer.h"
 #include "file_list_box.h"
 #include "form1.h"
+#include "hang_guard.h"
 #include "heif_writer.h"
 #include "hevc_coded_size.h"
 #include "mouse_pointer.h"
@@ -21,10 +22,6 @@
 #include <QPlainTextEdit>
 #include <QtEndian>
 #include <QtTest>
-
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 using namespace pakuro;
 
@@ -155,36 +152,6 @@ QString corners(const QImage &picture)
     const int right = picture.width() - 10, bottom = picture.height() - 10;
     return QString() + colourAt(10, 10) + colourAt(right, 10) + colourAt(10, bottom);
 }
-
-// Ends the test program when what it guards has not finished in time: a
-// decoder that loops forever on a broken file fails the test instead of
-// holding up the whole run.
-class Watchdog {
-public:
-    explicit Watchdog(const char *what, std::chrono::seconds limit)
-        : thread_([this, what, limit] {
-              std::unique_lock lock(mutex_);
-              if (!finished_.wait_for(lock, limit, [this] { return done_; }))
-                  qFatal("%s did not finish within %lld s", what, qlonglong(limit.count()));
-          })
-    {
-    }
-    ~Watchdog()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        finished_.notify_one();
-        thread_.join();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable finished_;
-    bool done_ = false;
-    std::thread thread_;
-};
 
 // The main window with preview on and its source list at folder.
 void previewFrom(TestWindow &form, const QString &folder)

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <sys/stat.h>
+
 using namespace pakuro;
 
 namespace {
@@ -129,6 +131,7 @@ private slots:
     void millionsOfTinyFramesStayWithinTheMemoryLimit();
     void playsLoopsAndStops();
     void clipBesideTheProgram();
+    void clipThatIsNoFileIsTurnedAway();
 
 private:
     QString writeFile(const QByteArray &bytes);
@@ -387,6 +390,22 @@ void TestAnimation::clipBesideTheProgram()
     for (size_t i = 1; i < clip->frames.size(); ++i)
         changes += clip->frames[i] != clip->frames[i - 1];
     QVERIFY(changes >= 10);
+}
+
+void TestAnimation::clipThatIsNoFileIsTurnedAway()
+{
+    // Opening a FIFO for reading waits for a writer, and a device may never
+    // end: the progress window would freeze before the transfer starts.
+    const QString fifo = dir_.filePath(QStringLiteral("fifo.avi"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &path : {fifo, QStringLiteral("/dev/zero"), dir_.path()}) {
+        QVERIFY2(!finishedWithin(std::chrono::seconds(30), [&] { return loadAviClip(path).has_value(); }),
+                 qPrintable(path));
+        Watchdog watchdog("opening a clip that is no file", std::chrono::seconds(30));
+        Animation animation;
+        QVERIFY(!animation.open(path));
+        QVERIFY(!animation.isOpen());
+    }
 }
 
 QTEST_MAIN(TestAnimation)
