@@ -1,5 +1,6 @@
 #include "help_book.h"
 
+#include "help_markup.h"
 #include "program_error.h"
 #include "whole_file.h"
 
@@ -32,9 +33,9 @@ qint64 stringBytes(const QString &text)
     return qint64(text.capacity()) * qint64(sizeof(QChar)) + kStringOverheadBytes;
 }
 
-// Walks the document once, writing every token inside a section, as HTML,
-// into one string for the whole book; each section's page is the stretch of
-// it between its start and end tags.
+// Walks the document once, writing what a page keeps of every token inside
+// a section (help_markup.h), as HTML, into one string for the whole book;
+// each section's page is the stretch of it between its start and end tags.
 class HelpParser {
 public:
     HelpParser(const QByteArray &content, const QString &path)
@@ -51,6 +52,12 @@ private:
         int elementDepth;
         qsizetype htmlStart;
     };
+    // An element open inside a section, as the page has it.
+    struct PageElement {
+        bool written = false; // its tags are in the page
+        bool table = false;
+        bool left = false; // left out with its content
+    };
 
     void startElement();
     void endElement();
@@ -58,6 +65,9 @@ private:
     void openSection();
     void closeSection();
     void copyStartElement();
+    void copyEndElement();
+    bool fitsTables(QStringView name) const;
+    bool inLeftContent() const { return leftDepth_ > 0; }
     template<typename Write> void copyToOpenSections(Write write);
     void readKeywords(HelpSection &section);
     void checkEntities();
@@ -72,6 +82,10 @@ private:
     std::shared_ptr<QString> html_;
     QXmlStreamWriter writer_;
     std::vector<OpenSection> open_;
+    std::vector<PageElement> page_; // the elements open inside sections, innermost last
+    int writtenDepth_ = 0;          // how many of them are written
+    int writtenTables_ = 0;         // how many of those are tables
+    int leftDepth_ = 0;             // how many are left out with their content
     qint64 sectionsBytes_ = 0; // what the sections hold beside their record and their HTML
     int elementDepth_ = 0;
     int titleHeadingDepth_ = -1; // depth of the heading that names the innermost section
@@ -86,7 +100,8 @@ HelpBook HelpParser::parse()
         case QXmlStreamReader::Characters: characters(); break;
         case QXmlStreamReader::DTD: checkEntities(); break;
         case QXmlStreamReader::EntityReference:
-            copyToOpenSections([&](QXmlStreamWriter &w) { w.writeEntityReference(reader_.name().toString()); });
+            if (!inLeftContent())
+                copyToOpenSections([&](QXmlStreamWriter &w) { w.writeEntityReference(reader_.name().toString()); });
             break;
         default: break;
         }
@@ -127,13 +142,15 @@ void HelpParser::endElement()
     } else {
         if (elementDepth_ == titleHeadingDepth_)
             titleHeadingDepth_ = -1;
-        copyToOpenSections([](QXmlStreamWriter &w) { w.writeEndElement(); });
+        copyEndElement();
     }
     --elementDepth_;
 }
 
 void HelpParser::characters()
 {
+    if (inLeftContent())
+        return;
     if (titleHeadingDepth_ >= 0)
         book_.sections[open_.back().index].title += reader_.text();
     // Counted before it is copied: a run of text may be megabytes long.
@@ -182,14 +199,58 @@ void HelpParser::closeSection()
 
 void HelpParser::copyStartElement()
 {
-    // Written without namespace, as plain HTML tags.
-    const QString name = reader_.name().toString();
-    const QXmlStreamAttributes attributes = reader_.attributes();
-    copyToOpenSections([&](QXmlStreamWriter &w) {
-        w.writeStartElement(name);
-        for (const QXmlStreamAttribute &attribute : attributes)
-            w.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
-    });
+    if (open_.empty())
+        return;
+    const QStringView name = reader_.name();
+    PageElement element;
+    element.table = name == u"table";
+    const HelpMarkup markup = helpMarkupOf(name);
+    if (markup == HelpMarkup::Left) {
+        element.left = true;
+        ++leftDepth_;
+    } else {
+        element.written = markup == HelpMarkup::Kept && !inLeftContent() && writtenDepth_ < kMaxHelpPageNesting &&
+                          fitsTables(name);
+    }
+    const QXmlStreamAttributes attributes =
+        element.written ? keptHelpAttributes(name, reader_.attributes()) : QXmlStreamAttributes();
+    // A link that leads to no section of the book is just its text.
+    if (name == u"a" && attributes.isEmpty())
+        element.written = false;
+    if (element.written) {
+        ++writtenDepth_;
+        writtenTables_ += element.table;
+        // Written without namespace, as plain HTML tags.
+        writer_.writeStartElement(name.toString());
+        writer_.writeAttributes(attributes);
+    }
+    page_.push_back(element);
+}
+
+void HelpParser::copyEndElement()
+{
+    if (open_.empty())
+        return;
+    const PageElement element = page_.back();
+    page_.pop_back();
+    if (element.written) {
+        --writtenDepth_;
+        writtenTables_ -= element.table;
+        writer_.writeEndElement();
+    }
+    leftDepth_ -= element.left;
+}
+
+// A table within the nesting allowed; a row or cell only inside a table
+// that is written.
+bool HelpParser::fitsTables(QStringView name) const
+{
+    if (name == u"table")
+        return writtenTables_ < kMaxHelpTableNesting;
+    if (!isHelpTablePart(name))
+        return true;
+    const auto table = std::find_if(page_.rbegin(), page_.rend(), [](const PageElement &e) { return e.table; });
+    return table != page_.rend() && table->written;
 }
 
 // Outside every section nothing is kept.

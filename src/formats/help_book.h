@@ -15,6 +15,9 @@ constexpr int kMaxHelpSectionDepth = 32;
 constexpr int kMaxHelpElementDepth = 256;
 constexpr qint64 kMaxHelpFileBytes = 8 * 1024 * 1024;
 constexpr qint64 kMaxHelpBookBytes = 32 * 1024 * 1024;
+// How deep the elements a page keeps may nest, and tables in tables.
+constexpr int kMaxHelpPageNesting = 12;
+constexpr int kMaxHelpTableNesting = 3;
 
 // One section of the help: an entry of the contents and the page the help
 // viewer shows for it.
@@ -61,6 +64,14 @@ std::vector<HelpIndexEntry> helpIndex(const HelpBook &book);
 // title; its attribute data-keywords lists index keywords separated by
 // commas. Sections may nest. Everything outside sections but the <title>
 // is ignored.
+//
+// A page keeps text structure only (help_markup.h): paragraphs, headings,
+// lists, tables, emphasis, code and links to sections ("#id"). Other
+// elements keep their text without their tags; scripts, styles, images
+// and whatever names another file are left out. Elements nested deeper
+// than kMaxHelpPageNesting in a page, and tables deeper than
+// kMaxHelpTableNesting, keep their text without their tags: rich text
+// takes time that doubles with each table nested in another.
 //
 // Sections may nest kMaxHelpSectionDepth deep and elements (the document's
 // own included) kMaxHelpElementDepth; the file may hold kMaxHelpFileBytes

@@ -47,6 +47,8 @@ class TestHelpBook : public QObject {
     Q_OBJECT
 private slots:
     void sectionsNestAndKeepTheirText();
+    void pagesKeepTextStructureOnly_data();
+    void pagesKeepTextStructureOnly();
     void malformed_data();
     void malformed();
     void filesThatCannotBeRead_data();
@@ -99,6 +101,55 @@ void TestHelpBook::sectionsNestAndKeepTheirText()
     QVERIFY(!outer.html().contains(QLatin1Char(':')));
     QCOMPARE(book.section(QStringLiteral("inner")), &inner);
     QVERIFY(!book.section(QStringLiteral("none")));
+}
+
+void TestHelpBook::pagesKeepTextStructureOnly_data()
+{
+    QTest::addColumn<QByteArray>("body"); // what follows the heading of section "a"
+    QTest::addColumn<QString>("page");    // the same in the page, heading left out
+
+    QTest::newRow("text structure stays")
+        << QByteArray("<p>a<br/><b>b</b><code>c</code></p><ul><li>d</li></ul><pre>e</pre>")
+        << "<p>a<br/><b>b</b><code>c</code></p><ul><li>d</li></ul><pre>e</pre>";
+    QTest::newRow("a table with its spacing")
+        << QByteArray("<table border=\"1\" cellpadding=\"4\" cellspacing=\"0\"><tr><th>x</th><td>y</td></tr></table>")
+        << "<table border=\"1\" cellpadding=\"4\" cellspacing=\"0\"><tr><th>x</th><td>y</td></tr></table>";
+    QTest::newRow("images, on any file") << QByteArray("<p>a<img src=\"/dev/zero\" alt=\"z\"/>b</p>") << "<p>ab</p>";
+    QTest::newRow("scripts and styles with their content")
+        << QByteArray("<p>a<script>alert(1)</script><style>p{}</style>b</p>") << "<p>ab</p>";
+    QTest::newRow("files a page would fetch")
+        << QByteArray("<link rel=\"stylesheet\" href=\"/dev/zero\"/><object data=\"/dev/zero\">o</object>"
+                      "<iframe src=\"/dev/zero\">i</iframe><p>t</p>")
+        << "<p>t</p>";
+    QTest::newRow("attributes that style or fetch")
+        << QByteArray("<p style=\"background-image: url(/dev/zero)\" class=\"c\" id=\"i\">t</p>"
+                      "<table background=\"/dev/zero\" border=\"99999\"><tr><td bgcolor=\"red\">x</td></tr></table>")
+        << "<p>t</p><table><tr><td>x</td></tr></table>";
+    QTest::newRow("links: into the book, and out of it")
+        << QByteArray("<a href=\"#b\">in</a><a href=\"file:///etc/passwd\">out</a><a href=\"#\">none</a>")
+        << "<a href=\"#b\">in</a>outnone";
+    QTest::newRow("unknown elements keep their text")
+        << QByteArray("<p><blink>a</blink><font color=\"red\">b</font></p>") << "<p>ab</p>";
+    QTest::newRow("rows and cells only inside a table") << QByteArray("<tr><td>x</td></tr>") << "x";
+    // Rich text takes time that doubles with every table nested in another.
+    QTest::newRow("22 tables nested") << QByteArray("<table><tr><td>").repeated(22) + "x" +
+                                             QByteArray("</td></tr></table>").repeated(22)
+                                      << QString("<table><tr><td>").repeated(kMaxHelpTableNesting) + "x" +
+                                             QString("</td></tr></table>").repeated(kMaxHelpTableNesting);
+    QTest::newRow("100 lists nested") << QByteArray("<ul><li>").repeated(100) + "x" +
+                                             QByteArray("</li></ul>").repeated(100)
+                                      << QString("<ul><li>").repeated(kMaxHelpPageNesting / 2) + "x" +
+                                             QString("</li></ul>").repeated(kMaxHelpPageNesting / 2);
+}
+
+void TestHelpBook::pagesKeepTextStructureOnly()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, page);
+    const HelpBook book = parseHelpBook(::page("<section id=\"a\"><h1>A</h1>" + body +
+                                               "</section><section id=\"b\"><h1>B</h1></section>"),
+                                        QStringLiteral("test.hlp"));
+    QCOMPARE(book.sections.front().html().toString(), "<h1>A</h1>" + page);
 }
 
 void TestHelpBook::malformed_data()

@@ -1,6 +1,7 @@
 #include "help_viewer.h"
 
 #include "gothic_font.h"
+#include "help_page_document.h"
 #include "name_match.h"
 #include "pakuro_version.h"
 #include "program_error.h"
@@ -125,6 +126,8 @@ void HelpViewer::createText()
 {
     text_ = new QTextBrowser;
     text_->setObjectName(QStringLiteral("text"));
+    // Pages load nothing beside the help file: no image, no style sheet.
+    text_->setDocument(new HelpPageDocument(text_));
     // Links are handled here: "#id" leads to a section, nothing else opens.
     text_->setOpenLinks(false);
     text_->setAccessibleName(QStringLiteral("本文"));

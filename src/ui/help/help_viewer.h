@@ -21,7 +21,8 @@ namespace pakuro {
 // type a keyword into and the sorted list); on the right the text of the
 // section chosen in either. Headings take their colour from the palette,
 // so the page reads with a light theme as with a dark one. Links of the form "#id" in the text lead to
-// that section; other links are not followed.
+// that section; other links are not followed. Pages load nothing that they
+// name (images, style sheets): the help file is the only file read.
 //
 // A parentless top-level window that deletes itself when closed; Esc and
 // Ctrl+W close it too. When the help file is missing or unreadable, the

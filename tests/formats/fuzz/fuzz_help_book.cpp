@@ -2,9 +2,14 @@
 // hang or a read past the input, and either refuse the file with 75 or
 // return a book the viewer can show: sections within the nesting limit,
 // each found by its id, each page inside the page of the section around it.
+// Each page is then laid out as the viewer shows it, which must end in
+// bounded time too.
 
 #include "help_book.h"
+#include "help_page_document.h"
 #include "program_error.h"
+
+#include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdlib>
@@ -48,13 +53,35 @@ void checkBook(const HelpBook &book)
         check(book.section(entry.sectionId) != nullptr);
 }
 
+// Lays the page out at the width of the viewer's text side.
+void render(const HelpSection &section)
+{
+    HelpPageDocument page;
+    page.setHtml(section.html().toString());
+    page.setTextWidth(500);
+    check(page.size().height() >= 0);
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    // Layout needs an application. The minimal platform has no screen and
+    // no system fonts: every character is laid out as a box, so the time
+    // taken is the layout's own, and no font library's caches show as leaks.
+    qputenv("QT_QPA_PLATFORM", "minimal");
+    new QGuiApplication(*argc, *argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray file = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     try {
-        checkBook(parseHelpBook(file, QStringLiteral("/fuzz/Pakuro.hlp")));
+        const HelpBook book = parseHelpBook(file, QStringLiteral("/fuzz/Pakuro.hlp"));
+        checkBook(book);
+        for (const HelpSection &section : book.sections)
+            render(section);
     } catch (const ProgramError &error) {
         check(error.number() == err::PathFileAccess);
     }

@@ -102,6 +102,8 @@ private slots:
     void oneViewerReadsTheFileAgain();
     void escAndCtrlWClose_data();
     void escAndCtrlWClose();
+    void hostileHelpShowsItsTextOnly();
+    void pagesLoadNothingTheyName();
     void shippedHelpOpensFromTheProgramFolder();
     void shippedHelpCoversTheProgram_data();
     void shippedHelpCoversTheProgram();
@@ -333,6 +335,52 @@ void TestHelp::escAndCtrlWClose()
 
     QTRY_VERIFY(viewer.isNull());
     QVERIFY(openViewers().isEmpty());
+}
+
+void TestHelp::hostileHelpShowsItsTextOnly()
+{
+    QCOMPARE(::mkfifo(QFile::encodeName(tree_->path(QStringLiteral("fifo.png"))).constData(), 0600), 0);
+    const QByteArray tables = QByteArray("<table><tr><td>").repeated(22) + "奥" +
+                              QByteArray("</td></tr></table>").repeated(22);
+    tree_->write(QStringLiteral("Pakuro.hlp"),
+                 "<html><body><section id=\"a\"><h1>罠</h1><link rel=\"stylesheet\" href=\"/dev/zero\"/>"
+                 "<p>前<img src=\"/dev/zero\"/><img src=\"" +
+                     QFile::encodeName(tree_->path(QStringLiteral("fifo.png"))) +
+                     "\"/>後<script>alert(1)</script></p>" + tables + "</section></body></html>");
+
+    HelpViewer *viewer = nullptr;
+    {
+        Watchdog watchdog("showing a hostile help file", std::chrono::seconds(60));
+        viewer = showHelpFile(tree_->path(QStringLiteral("Pakuro.hlp")));
+        ViewerParts(viewer).text->grab();
+    }
+    const QString shown = ViewerParts(viewer).text->toPlainText();
+    QVERIFY2(shown.contains(QStringLiteral("前後")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("奥")), qPrintable(shown));
+    QVERIFY2(!shown.contains(QStringLiteral("alert")), qPrintable(shown));
+}
+
+void TestHelp::pagesLoadNothingTheyName()
+{
+    // What the reader keeps out of a page, the page would not load either.
+    const QString fifo = tree_->path(QStringLiteral("fifo.png"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString picture = tree_->path(QStringLiteral("picture.png"));
+    QImage square(16, 16, QImage::Format_RGB32);
+    square.fill(Qt::red);
+    QVERIFY(square.save(picture));
+    ViewerParts parts(openSmallHelp());
+
+    for (const QString &path : {fifo, QStringLiteral("/dev/zero"), picture}) {
+        Watchdog watchdog(qPrintable(path), std::chrono::seconds(60));
+        parts.text->setHtml(QStringLiteral("<p>前<img src=\"%1\"/>後</p>").arg(path));
+        parts.text->grab();
+        for (const QUrl &url : {QUrl(path), QUrl::fromLocalFile(path)}) {
+            const QVariant loaded = parts.text->document()->resource(QTextDocument::ImageResource, url);
+            QVERIFY2(loaded.userType() == QMetaType::QImage && qvariant_cast<QImage>(loaded).size() == QSize(1, 1),
+                     qPrintable(path));
+        }
+    }
 }
 
 void TestHelp::shippedHelpOpensFromTheProgramFolder()
