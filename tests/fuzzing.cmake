@@ -35,6 +35,7 @@ endfunction()
 # The test <test>: the fuzzer <fuzzer> of that project run for <seconds>
 # on inputs up to <max_len> bytes, starting from the files in <seeds>. New
 # inputs go into a folder in the build tree; the seeds stay as they are.
+# Further arguments are options of libFuzzer's own.
 function(pakuro_fuzz_test test project fuzzer seconds max_len seeds)
     if(NOT PAKURO_CAN_FUZZ)
         add_test(NAME ${test}
@@ -47,5 +48,6 @@ function(pakuro_fuzz_test test project fuzzer seconds max_len seeds)
     file(MAKE_DIRECTORY ${build}/corpus_${fuzzer})
     add_test(NAME ${test}
              COMMAND ${build}/${fuzzer} -max_total_time=${seconds} -timeout=10 -max_len=${max_len}
-                     -rss_limit_mb=2048 -artifact_prefix=${build}/${fuzzer}- ${build}/corpus_${fuzzer} ${seeds})
+                     -rss_limit_mb=2048 ${ARGN} -artifact_prefix=${build}/${fuzzer}- ${build}/corpus_${fuzzer}
+                     ${seeds})
 endfunction()

@@ -74,7 +74,7 @@ HeifPtr<heif_image_handle> coveringThumbnail(const heif_image_handle *primary, c
 
 bool withinLimits(qint64 pixels)
 {
-    return pixels <= kMaxPicturePixels && pixels * 3 <= kPictureAllocationLimitBytes;
+    return pixels <= kMaxPicturePixels && pixels * kHeifBytesPerPixel <= kPictureAllocationLimitBytes;
 }
 
 qint64 pixelsOf(const QSize &size)

@@ -1,6 +1,7 @@
 #include "picture_loader.h"
 
 #include "heif_picture.h"
+#include "jpeg_working_memory.h"
 #include "picture_family.h"
 #include "raw_preview.h"
 
@@ -43,12 +44,38 @@ QImage oriented(QImage picture, Transformations orientation)
     return picture;
 }
 
+// Whether what the decoder of the reader's format works with, beside the
+// picture it delivers at most frame's size, stays within the limit. Qt holds
+// each single image to it, but not the decoders' own buffers: a 600-byte
+// progressive JPEG declaring 12640 × 12640 pixels makes libjpeg allocate
+// almost a gigabyte of coefficients.
+bool workingMemoryFits(QImageReader &reader, const QSize &frame)
+{
+    const qint64 delivered = qint64(frame.width()) * frame.height() * 4;
+    qint64 working = 0;
+    if (reader.format() == "jpeg") {
+        const std::optional<qint64> whole = jpegWholePictureBytes(reader.device()->peek(kJpegHeadSize));
+        if (!whole)
+            return false;
+        working = *whole;
+    } else if (reader.format() == "webp") {
+        const QSize size = reader.size();
+        if (!size.isValid())
+            return false;
+        working = qint64(size.width()) * size.height() * kWebpBytesPerPixel;
+    }
+    return working + delivered <= kPictureAllocationLimitBytes;
+}
+
 // Qt's plug-ins. orientation, when given, overrides what the picture
 // itself says (a RAW file's preview is turned by the RAW file's tag).
 QImage decodeWithQt(QIODevice &device, const QSize &frame, std::optional<Transformations> orientation = {})
 {
     QImageReader reader(&device);
-    if (!reader.canRead() || guessedWithoutSignature(reader) || tooLarge(reader.size()))
+    // The working memory first: the JPEG reader's own look at the header
+    // moves the device past what it is counted from.
+    if (!reader.canRead() || guessedWithoutSignature(reader) || !workingMemoryFits(reader, frame) ||
+        tooLarge(reader.size()))
         return {};
     reader.setAutoTransform(!orientation);
     // The reader scales before it turns the picture, so a picture lying on

@@ -3,8 +3,10 @@
 #include "file_list_box.h"
 #include "gothic_font.h"
 #include "indicator_fit_style.h"
+#include "mouse_pointer.h"
 #include "pakuro_version.h"
 #include "picture_box.h"
+#include "preview_loader.h"
 #include "program_icon.h"
 #include "state_check_box.h"
 #include "transfer_host.h"
@@ -177,6 +179,7 @@ void Form1::createPreviewFrames(QWidget *area)
         frame.placeholder->setAutoFillBackground(true);
         frame.placeholder->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
+    previews = new PreviewLoader(this);
 }
 
 void Form1::createFileLists(QWidget *area)
@@ -273,6 +276,8 @@ void Form1::connectControls()
     }
     connect(autoRenameBox, &QCheckBox::stateChanged, this, &Form1::showPatternBoxAsChecked);
     connect(previewBox, &QCheckBox::stateChanged, this, &Form1::clearPreviewWhenOff);
+    connect(previews, &PreviewLoader::loaded, this, &Form1::showPreview);
+    connect(previews, &PreviewLoader::idle, this, [] { setMousePointer(MousePointer::Default); });
     connect(sourceList, &FileListBox::mouseButtonDown, this,
             [this] { preview(sourceList, sourceImage, sourcePlaceholder); });
     connect(destinationList, &FileListBox::mouseButtonDown, this,

@@ -8,6 +8,7 @@
 #include "slot_files.h"
 #include "transfer_settings.h"
 
+#include <QImage>
 #include <QMainWindow>
 
 #include <array>
@@ -28,6 +29,7 @@ namespace pakuro {
 class FileListBox;
 class TransferHost;
 class PictureBox;
+class PreviewLoader;
 class StateCheckBox;
 
 // A folder browser: shows a dialog titled title over owner, opening at the
@@ -142,6 +144,7 @@ private:
     void clearPreviewWhenOff();
     QString entryPath(const FileListBox *list) const;
     void preview(FileListBox *list, QLabel *image, QLabel *placeholder);
+    void showPreview(QLabel *image, const QImage &picture);
     void openEntry(FileListBox *list);
     void chooseFolder(List list);
     void warn(const ProgramError &error);
@@ -159,6 +162,7 @@ private:
     QLabel *destinationImage = nullptr;       // Image2
     QLabel *sourcePlaceholder = nullptr;      // Label1 "読込先画像"
     QLabel *destinationPlaceholder = nullptr; // Label2 "書込先画像"
+    PreviewLoader *previews = nullptr;        // reads their pictures off the window's thread
     FileListBox *sourceList = nullptr;        // File1
     FileListBox *destinationList = nullptr;   // File2
     // The options.

@@ -2,12 +2,11 @@
 // their entries, and choosing their folders with the folder browser.
 #include "card_layout.h"
 #include "file_list_box.h"
-#include "file_reading.h"
 #include "folder_text.h"
 #include "form1.h"
 #include "mouse_pointer.h"
 #include "name_match.h"
-#include "picture_loader.h"
+#include "preview_loader.h"
 #include "program_error.h"
 #include "prompts.h"
 #include "shown_message.h"
@@ -99,24 +98,32 @@ void Form1::preview(FileListBox *list, QLabel *image, QLabel *placeholder)
 {
     if (settings().showsPreview()) {
         placeholder->hide();
+        // The hourglass stays up until every picture asked for has come;
+        // the window takes input all the while.
         setMousePointer(MousePointer::Hourglass);
-        // A file that is no picture leaves the frame showing what it showed.
-        // It is opened by its exact bytes: names that are not text preview too.
-        const std::unique_ptr<QIODevice> file = openForReading(entryPath(list));
-        const QImage picture = file ? loadPicture(*file, image->size() * image->devicePixelRatioF()) : QImage();
-        if (!picture.isNull()) {
-            QPixmap pixmap = QPixmap::fromImage(picture);
-            pixmap.setDevicePixelRatio(image->devicePixelRatioF());
-            image->setPixmap(pixmap);
-        }
+        previews->request(image, entryPath(list), image->size() * image->devicePixelRatioF());
+    } else if (!previews->busy()) {
+        setMousePointer(MousePointer::Default);
     }
-    setMousePointer(MousePointer::Default);
+}
+
+void Form1::showPreview(QLabel *image, const QImage &picture)
+{
+    // A file that is no picture leaves the frame showing what it showed.
+    if (picture.isNull())
+        return;
+    QPixmap pixmap = QPixmap::fromImage(picture);
+    pixmap.setDevicePixelRatio(image->devicePixelRatioF());
+    image->setPixmap(pixmap);
 }
 
 void Form1::clearPreviewWhenOff()
 {
     if (!settings().clearsPreview())
         return;
+    // Pictures still on their way would fill the frames again.
+    previews->forget(sourceImage);
+    previews->forget(destinationImage);
     sourceImage->clear();
     destinationImage->clear();
     sourcePlaceholder->show();

@@ -50,6 +50,7 @@ private slots:
     void pressShowsTheEntry();
     void unreadableFileKeepsTheOldPicture();
     void switchingPreviewOffClearsBothFrames();
+    void slowPictureDoesNotHoldUpTheWindow();
 };
 
 void TestForm1Preview::loader_data()
@@ -229,6 +230,39 @@ void TestForm1Preview::switchingPreviewOffClearsBothFrames()
     // Off by the program (a preset): the same reaction.
     setCheck(form.ui.Check6, 0);
     QVERIFY(framesEmpty());
+}
+
+void TestForm1Preview::slowPictureDoesNotHoldUpTheWindow()
+{
+    TempTree tree;
+    // Within the memory limit, but long to decode: a progressive JPEG
+    // declaring 64 million pixels, whose coefficients (near 200 MB) are
+    // allocated and filled before the first row comes.
+    tree.write(QStringLiteral("1.jpg"), progressiveJpegDeclaring(8000, 8000));
+    tree.write(QStringLiteral("2.gif"), redGif());
+    TestWindow form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    typeFolders(form, tree.path(), tree.path());
+    setCheck(form.ui.Check6, 1);
+
+    // The press returns at once, the picture still on its way.
+    const QPoint slow = form.ui.File1->visualRect(form.ui.File1->model()->index(0, 0)).center();
+    QTest::mouseClick(form.ui.File1->viewport(), Qt::LeftButton, {}, slow);
+    QCOMPARE(mousePointer(), MousePointer::Hourglass);
+    QVERIFY(!form.ui.Label1->isVisible());
+    // The window takes the next press: that entry's picture is the one
+    // shown, whenever the slow one ends.
+    clickEntry(form.ui.File1, 1);
+    QVERIFY(isReddish(form.ui.Image1->pixmap().toImage().pixel(10, 10)));
+    QCOMPARE(form.ui.File1->currentIndex().row(), 1);
+
+    // Switched off while a picture is on its way, the frame stays empty.
+    QTest::mouseClick(form.ui.File1->viewport(), Qt::LeftButton, {}, slow);
+    setCheck(form.ui.Check6, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(mousePointer() != MousePointer::Hourglass, 120000);
+    QVERIFY(form.ui.Image1->pixmap().isNull());
+    QVERIFY(form.ui.Label1->isVisible());
 }
 
 QTEST_MAIN(TestForm1Preview)

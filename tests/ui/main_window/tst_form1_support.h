@@ -4,6 +4,7 @@
 
 #include "file_list_box.h"
 #include "form1.h"
+#include "mouse_pointer.h"
 #include "posix_file_system.h"
 #include "prompts.h"
 #include "state_check_box.h"
@@ -218,6 +219,9 @@ inline void clickEntry(pakuro::FileListBox *list, int row, Qt::KeyboardModifiers
 {
     const QPoint where = list->visualRect(list->model()->index(row, 0)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, where);
+    // Pictures are read off the window's thread: the hourglass stays up
+    // until every one asked for has come. The time-out guards against a hang.
+    QTRY_VERIFY_WITH_TIMEOUT(pakuro::mousePointer() != pakuro::MousePointer::Hourglass, 120000);
 }
 
 // A picture of two halves, red on the left and blue on the right, so that

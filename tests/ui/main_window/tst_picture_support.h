@@ -5,7 +5,9 @@
 #include "tst_form1_support.h"
 
 #include <QByteArray>
+#include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <QtEndian>
 
 // A JPEG of picture carrying an EXIF orientation tag (1 to 8).
@@ -30,6 +32,28 @@ inline QByteArray jpegDeclaring(quint16 width, quint16 height)
 {
     QByteArray jpeg = encoded(twoColourPicture(16, 16), "JPG");
     const qsizetype frame = jpeg.indexOf(QByteArray("\xff\xc0", 2));
+    qToBigEndian<quint16>(height, jpeg.data() + frame + 5);
+    qToBigEndian<quint16>(width, jpeg.data() + frame + 7);
+    return jpeg;
+}
+
+// A progressive JPEG of picture.
+inline QByteArray progressiveJpeg(const QImage &picture)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(picture))
+        qFatal("cannot write a progressive JPEG");
+    return buffer.data();
+}
+
+// A progressive JPEG whose frame header declares width × height.
+inline QByteArray progressiveJpegDeclaring(quint16 width, quint16 height)
+{
+    QByteArray jpeg = progressiveJpeg(twoColourPicture(16, 16));
+    const qsizetype frame = jpeg.indexOf(QByteArray("\xff\xc2", 2));
     qToBigEndian<quint16>(height, jpeg.data() + frame + 5);
     qToBigEndian<quint16>(width, jpeg.data() + frame + 7);
     return jpeg;

@@ -8,6 +8,7 @@
 #include "file_list_box.h"
 #include "form1.h"
 #include "hang_guard.h"
+#include "heap_usage.h"
 #include "heif_writer.h"
 #include "hevc_coded_size.h"
 #include "mouse_pointer.h"
@@ -18,6 +19,7 @@
 #include "tst_form1_support.h"
 #include "tst_picture_support.h"
 
+#include <QImageWriter>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QtEndian>
@@ -153,6 +155,25 @@ QString corners(const QImage &picture)
     return QString() + colourAt(10, 10) + colourAt(right, 10) + colourAt(10, bottom);
 }
 
+// A lossless WebP whose header declares width × height.
+QByteArray losslessWebpDeclaring(quint32 width, quint32 height)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "webp");
+    writer.setQuality(100); // lossless
+    if (!writer.write(twoColourPicture(16, 16)))
+        return {};
+    QByteArray webp = buffer.data();
+    const qsizetype header = webp.indexOf("VP8L");
+    if (header < 0)
+        return {};
+    // 14 bits of width - 1, 14 of height - 1, then the flags, little-endian.
+    const quint32 flags = qFromLittleEndian<quint32>(webp.constData() + header + 9) & 0xf0000000u;
+    qToLittleEndian<quint32>(flags | (width - 1) | (height - 1) << 14, webp.data() + header + 9);
+    return webp;
+}
+
 // The main window with preview on and its source list at folder.
 void previewFrom(TestWindow &form, const QString &folder)
 {
@@ -178,6 +199,8 @@ private slots:
     void brokenFileKeepsTheOldPicture();
     void readsFromAnOpenDevice();
     void codedHeifSizeIsReadBeforeDecoding_data();
+    void decodersStayWithinTheMemoryLimit_data();
+    void decodersStayWithinTheMemoryLimit();
     void codedHeifSizeIsReadBeforeDecoding();
 };
 
@@ -383,6 +406,56 @@ void TestPreviewFormats::codedHeifSizeIsReadBeforeDecoding()
     // Such a file is refused before its decoder allocates anything.
     if (pixels > kMaxPicturePixels)
         QVERIFY(loadPicture(device, kFrame).isNull());
+}
+
+void TestPreviewFormats::decodersStayWithinTheMemoryLimit_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("shows");
+    QTest::addColumn<qint64>("budget"); // the most the heap may grow while it is read
+
+    // Pictures a decoder needs far more memory for than the picture it
+    // delivers: each a few hundred bytes.
+    const QByteArray jpegBomb = progressiveJpegDeclaring(12640, 12640);
+    const qint64 limit = kPictureAllocationLimitBytes;
+    QTest::newRow("progressive JPEG of 12640 × 12640") << jpegBomb << false << limit;
+    QTest::newRow("DNG whose preview is that JPEG")
+        << makeDng({QSize(128, 96), jpegBomb, QSize(400, 200), {}, 1}) << false << limit;
+    QTest::newRow("lossless WebP of 7990 × 7990") << losslessWebpDeclaring(7990, 7990) << false << limit;
+    const QByteArray heic = heicShowing(twoColourPicture(400, 200));
+    QTest::newRow("HEIC of 9400 × 9400")
+        << patchedAfter(heicCoding(heic, 9400, 9400), QByteArrayView("ispe\0\0\0\0", 8), {9400, 9400}) << false
+        << limit;
+
+    // Pictures within the limit show, taking no more than counted for them.
+    const QSize camera(3000, 2000);
+    const qint64 pixels = qint64(camera.width()) * camera.height();
+    QTest::newRow("progressive JPEG of a camera's size")
+        << progressiveJpeg(twoColourPicture(camera.width(), camera.height())) << true << pixels * 3 * 2;
+    const QSize phone(1600, 1200);
+    QTest::newRow("HEIC of a phone's size") << heicShowing(twoColourPicture(phone.width(), phone.height())) << true
+                                            << qint64(phone.width()) * phone.height() * kHeifBytesPerPixel;
+}
+
+void TestPreviewFormats::decodersStayWithinTheMemoryLimit()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, shows);
+    QFETCH(qint64, budget);
+    if (content.isEmpty())
+        QSKIP("this system cannot encode the fixture (no HEVC or WebP encoder)");
+
+    QBuffer device;
+    device.setData(content);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    QImage picture;
+    const std::optional<qint64> growth = finishedWithin(std::chrono::seconds(120), [&] {
+        return heapGrowthDuring([&] { picture = loadPicture(device, kFrame); });
+    });
+    QCOMPARE(!picture.isNull(), shows);
+    if (!growth)
+        QSKIP("the C library does not tell how much memory is in use");
+    QVERIFY2(*growth <= budget, qPrintable(QString("the heap grew by %1 MB").arg(*growth >> 20)));
 }
 
 QTEST_MAIN(TestPreviewFormats)
