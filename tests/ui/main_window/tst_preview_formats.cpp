@@ -11,6 +11,7 @@
 #include "heap_usage.h"
 #include "heif_writer.h"
 #include "hevc_coded_size.h"
+#include "jpeg_working_memory.h"
 #include "mouse_pointer.h"
 #include "picture_family.h"
 #include "picture_loader.h"
@@ -155,6 +156,39 @@ QString corners(const QImage &picture)
     return QString() + colourAt(10, 10) + colourAt(right, 10) + colourAt(10, bottom);
 }
 
+// The first headers of a JPEG: a frame of that kind (0xc0 baseline, 0xc2
+// progressive) with components of the sampling factors given (0x22 for
+// 2 × 2), and a scan holding the first scanComponents of them.
+QByteArray jpegHeaders(uchar frameMarker, quint16 width, quint16 height, QList<uchar> sampling, int scanComponents)
+{
+    const auto segment = [](uchar marker, const QByteArray &body) {
+        QByteArray bytes("\xff");
+        bytes += char(marker);
+        bytes += char((body.size() + 2) >> 8);
+        bytes += char((body.size() + 2) & 0xff);
+        return bytes + body;
+    };
+    QByteArray frame(1, 8); // bits per sample
+    frame += char(height >> 8);
+    frame += char(height & 0xff);
+    frame += char(width >> 8);
+    frame += char(width & 0xff);
+    frame += char(sampling.size());
+    for (int i = 0; i < sampling.size(); ++i) {
+        frame += char(i + 1);
+        frame += char(sampling[i]);
+        frame += char(0);
+    }
+    QByteArray scan(1, char(scanComponents));
+    for (int i = 0; i < scanComponents; ++i) {
+        scan += char(i + 1);
+        scan += char(0);
+    }
+    scan += QByteArray("\0\x3f\0", 3);
+    return QByteArray("\xff\xd8", 2) + segment(0xe1, QByteArray(1000, 'x')) + segment(frameMarker, frame) +
+           segment(0xda, scan);
+}
+
 // A lossless WebP whose header declares width × height.
 QByteArray losslessWebpDeclaring(quint32 width, quint32 height)
 {
@@ -199,6 +233,8 @@ private slots:
     void brokenFileKeepsTheOldPicture();
     void readsFromAnOpenDevice();
     void codedHeifSizeIsReadBeforeDecoding_data();
+    void jpegWholePictureMemory_data();
+    void jpegWholePictureMemory();
     void decodersStayWithinTheMemoryLimit_data();
     void decodersStayWithinTheMemoryLimit();
     void codedHeifSizeIsReadBeforeDecoding();
@@ -406,6 +442,35 @@ void TestPreviewFormats::codedHeifSizeIsReadBeforeDecoding()
     // Such a file is refused before its decoder allocates anything.
     if (pixels > kMaxPicturePixels)
         QVERIFY(loadPicture(device, kFrame).isNull());
+}
+
+void TestPreviewFormats::jpegWholePictureMemory_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<qint64>("bytes"); // -1: unknown
+
+    const QList<uchar> yuv420{0x22, 0x11, 0x11};
+    QTest::newRow("baseline, one scan") << jpegHeaders(0xc0, 4000, 3000, yuv420, 3) << qint64(0);
+    // Luma in 2 × 2 blocks of 8 × 8, each chroma in one block per 16 × 16;
+    // 3000 rows make 188 rows of such blocks, the last one padded.
+    const qint64 yuv420Bytes = qint64(250) * 188 * 6 * 128;
+    QTest::newRow("progressive 4:2:0") << jpegHeaders(0xc2, 4000, 3000, yuv420, 1) << yuv420Bytes;
+    QTest::newRow("baseline, a scan per component") << jpegHeaders(0xc0, 4000, 3000, yuv420, 1) << yuv420Bytes;
+    QTest::newRow("progressive 4:4:4, padded to whole blocks")
+        << jpegHeaders(0xc2, 12640, 12641, {0x11, 0x11, 0x11}, 1) << qint64(1580) * 1581 * 3 * 128;
+    QTest::newRow("frame without a scan: counted as one to come")
+        << jpegHeaders(0xc0, 16, 16, {0x11}, 1).chopped(10) << qint64(4 * 128);
+    QTest::newRow("frame cut short") << jpegHeaders(0xc2, 4000, 3000, yuv420, 1).left(1010) << qint64(-1);
+    QTest::newRow("no frame before the head ends")
+        << QByteArray("\xff\xd8", 2) + QByteArray("\xff\xe1\xff\xff", 4) + QByteArray(70000, 'x') << qint64(-1);
+    QTest::newRow("not a JPEG") << QByteArray("GIF89a") << qint64(-1);
+}
+
+void TestPreviewFormats::jpegWholePictureMemory()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(qint64, bytes);
+    QCOMPARE(jpegWholePictureBytes(head).value_or(-1), bytes);
 }
 
 void TestPreviewFormats::decodersStayWithinTheMemoryLimit_data()
