@@ -209,8 +209,8 @@ void HelpParser::copyStartElement()
         element.left = true;
         ++leftDepth_;
     } else {
-        element.written = markup == HelpMarkup::Kept && !inLeftContent() && writtenDepth_ < kMaxHelpPageNesting &&
-                          fitsTables(name);
+        element.written =
+            markup == HelpMarkup::Kept && !inLeftContent() && writtenDepth_ < kMaxHelpPageNesting && fitsTables(name);
     }
     const QXmlStreamAttributes attributes =
         element.written ? keptHelpAttributes(name, reader_.attributes()) : QXmlStreamAttributes();

@@ -9,15 +9,16 @@ namespace pakuro {
 namespace {
 
 constexpr std::array kKeptElements{
-    "p",  "br", "h1", "h2", "h3", "h4", "h5",     "h6",    "ul",    "ol",    "li",    "dl",    "dt",   "dd",
-    "b",  "i",  "em", "strong", "u", "sub", "sup", "small", "big",   "tt",    "code",  "kbd",   "pre",  "blockquote",
-    "hr", "a",  "div", "span", "table", "thead", "tbody", "tfoot", "tr", "th", "td", "caption",
+    "p",   "br",    "h1",    "h2",    "h3",    "h4",    "h5",  "h6",         "ul", "ol",
+    "li",  "dl",    "dt",    "dd",    "b",     "i",     "em",  "strong",     "u",  "sub",
+    "sup", "small", "big",   "tt",    "code",  "kbd",   "pre", "blockquote", "hr", "a",
+    "div", "span",  "table", "thead", "tbody", "tfoot", "tr",  "th",         "td", "caption",
 };
 constexpr std::array kTableParts{"thead", "tbody", "tfoot", "tr", "th", "td", "caption"};
 // Elements whose content is code, data or another document, never text to read.
-constexpr std::array kLeftElements{"script", "style",  "object", "embed", "applet",   "iframe", "frame", "frameset",
-                                   "svg",    "math",   "template", "audio", "video",  "canvas", "head",  "title",
-                                   "link",   "meta",   "textarea", "select", "noscript"};
+constexpr std::array kLeftElements{"script",   "style", "object", "embed",    "applet",   "iframe", "frame",
+                                   "frameset", "svg",   "math",   "template", "audio",    "video",  "canvas",
+                                   "head",     "title", "link",   "meta",     "textarea", "select", "noscript"};
 
 template<size_t N> bool isOneOf(QStringView name, const std::array<const char *, N> &names)
 {

@@ -13,9 +13,9 @@ namespace pakuro {
 
 // What becomes of an element inside a section.
 enum class HelpMarkup {
-    Kept,       // written to the page as it is, with keptHelpAttributes
-    TextOnly,   // its tag is left out and its content kept (unknown or unsafe elements, img)
-    Left,       // left out with all its content (script, style and the like)
+    Kept,     // written to the page as it is, with keptHelpAttributes
+    TextOnly, // its tag is left out and its content kept (unknown or unsafe elements, img)
+    Left,     // left out with all its content (script, style and the like)
 };
 
 HelpMarkup helpMarkupOf(QStringView element);

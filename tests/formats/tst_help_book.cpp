@@ -7,7 +7,6 @@
 #include <QtTest>
 
 #include <optional>
-
 #include <sys/stat.h>
 
 using namespace pakuro;
@@ -146,9 +145,9 @@ void TestHelpBook::pagesKeepTextStructureOnly()
 {
     QFETCH(QByteArray, body);
     QFETCH(QString, page);
-    const HelpBook book = parseHelpBook(::page("<section id=\"a\"><h1>A</h1>" + body +
-                                               "</section><section id=\"b\"><h1>B</h1></section>"),
-                                        QStringLiteral("test.hlp"));
+    const HelpBook book = parseHelpBook(
+        ::page("<section id=\"a\"><h1>A</h1>" + body + "</section><section id=\"b\"><h1>B</h1></section>"),
+        QStringLiteral("test.hlp"));
     QCOMPARE(book.sections.front().html().toString(), "<h1>A</h1>" + page);
 }
 
@@ -228,14 +227,15 @@ void TestHelpBook::filesThatCannotBeRead()
     tree.makeFolder(QStringLiteral("folder"));
     QCOMPARE(::mkfifo(QFile::encodeName(tree.path(QStringLiteral("fifo.hlp"))).constData(), 0600), 0);
     const QString path = tree.path(name);
-    const std::optional<ProgramError> failure = finishedWithin(std::chrono::seconds(30), [&]() -> std::optional<ProgramError> {
-        try {
-            readHelpBook(path);
-            return std::nullopt;
-        } catch (const ProgramError &error) {
-            return error;
-        }
-    });
+    const std::optional<ProgramError> failure =
+        finishedWithin(std::chrono::seconds(30), [&]() -> std::optional<ProgramError> {
+            try {
+                readHelpBook(path);
+                return std::nullopt;
+            } catch (const ProgramError &error) {
+                return error;
+            }
+        });
     QVERIFY2(failure, "a help file that cannot be read was read");
     QCOMPARE(failure->number(), number);
     QCOMPARE(failure->path(), path);

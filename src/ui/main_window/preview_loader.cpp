@@ -41,8 +41,8 @@ void PreviewLoader::request(QLabel *frame, const QString &path, const QSize &siz
             if (const std::unique_ptr<QIODevice> file = openForReading(path))
                 picture = loadPicture(*file, size);
         }
-        QMetaObject::invokeMethod(this, [this, frame, mine, picture] { finish(frame, mine, picture); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, frame, mine, picture] { finish(frame, mine, picture); }, Qt::QueuedConnection);
     });
 }
 

@@ -18,7 +18,6 @@
 #include <QtTest>
 
 #include <cmath>
-
 #include <sys/stat.h>
 
 using namespace pakuro;
@@ -340,8 +339,8 @@ void TestHelp::escAndCtrlWClose()
 void TestHelp::hostileHelpShowsItsTextOnly()
 {
     QCOMPARE(::mkfifo(QFile::encodeName(tree_->path(QStringLiteral("fifo.png"))).constData(), 0600), 0);
-    const QByteArray tables = QByteArray("<table><tr><td>").repeated(22) + "奥" +
-                              QByteArray("</td></tr></table>").repeated(22);
+    const QByteArray tables =
+        QByteArray("<table><tr><td>").repeated(22) + "奥" + QByteArray("</td></tr></table>").repeated(22);
     tree_->write(QStringLiteral("Pakuro.hlp"),
                  "<html><body><section id=\"a\"><h1>罠</h1><link rel=\"stylesheet\" href=\"/dev/zero\"/>"
                  "<p>前<img src=\"/dev/zero\"/><img src=\"" +

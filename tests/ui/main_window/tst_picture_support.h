@@ -4,8 +4,8 @@
 
 #include "tst_form1_support.h"
 
-#include <QByteArray>
 #include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QImageWriter>
 #include <QtEndian>

@@ -488,9 +488,9 @@ void TestPreviewFormats::decodersStayWithinTheMemoryLimit_data()
         << makeDng({QSize(128, 96), jpegBomb, QSize(400, 200), {}, 1}) << false << limit;
     QTest::newRow("lossless WebP of 7990 × 7990") << losslessWebpDeclaring(7990, 7990) << false << limit;
     const QByteArray heic = heicShowing(twoColourPicture(400, 200));
-    QTest::newRow("HEIC of 9400 × 9400")
-        << patchedAfter(heicCoding(heic, 9400, 9400), QByteArrayView("ispe\0\0\0\0", 8), {9400, 9400}) << false
-        << limit;
+    QTest::newRow("HEIC of 9400 × 9400") << patchedAfter(heicCoding(heic, 9400, 9400),
+                                                         QByteArrayView("ispe\0\0\0\0", 8), {9400, 9400})
+                                         << false << limit;
 
     // Pictures within the limit show, taking no more than counted for them.
     const QSize camera(3000, 2000);
@@ -514,9 +514,8 @@ void TestPreviewFormats::decodersStayWithinTheMemoryLimit()
     device.setData(content);
     QVERIFY(device.open(QIODevice::ReadOnly));
     QImage picture;
-    const std::optional<qint64> growth = finishedWithin(std::chrono::seconds(120), [&] {
-        return heapGrowthDuring([&] { picture = loadPicture(device, kFrame); });
-    });
+    const std::optional<qint64> growth = finishedWithin(
+        std::chrono::seconds(120), [&] { return heapGrowthDuring([&] { picture = loadPicture(device, kFrame); }); });
     QCOMPARE(!picture.isNull(), shows);
     if (!growth)
         QSKIP("the C library does not tell how much memory is in use");
