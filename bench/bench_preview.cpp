@@ -89,8 +89,8 @@ int main(int argc, char *argv[])
     }
 
     QImage full, preview;
-    const Medians times = alternate(kRounds, [&] { full = decodeFullSize(path); },
-                                    [&] { preview = pakuro::loadPicture(path, kFrame); });
+    const Medians times = alternate(
+        kRounds, [&] { full = decodeFullSize(path); }, [&] { preview = pakuro::loadPicture(path, kFrame); });
     if (full.size() != kPicture || preview.size() != kFrame) {
         std::fprintf(stderr, "a decode failed\n");
         return 1;
@@ -106,9 +106,11 @@ int main(int argc, char *argv[])
     const double memoryRatio = previewPeak / fullPeak;
     std::printf("%d x %d JPEG of %.1f MB, preview at %d x %d\n", kPicture.width(), kPicture.height(),
                 double(QFile(path).size()) / 1e6, kFrame.width(), kFrame.height());
-    std::printf("time:   preview %.1f ms, full-size decode %.1f ms (medians of %d): ratio %.3f (goal: at most 0.5) %s\n",
-                times.measured, times.reference, kRounds, timeRatio, timeRatio <= 0.5 ? "met" : "NOT MET");
-    std::printf("memory: preview adds %.1f MB at its peak, full-size decode %.1f MB: ratio %.3f (goal: at most 0.2) %s\n",
-                previewPeak, fullPeak, memoryRatio, memoryRatio <= 0.2 ? "met" : "NOT MET");
+    std::printf(
+        "time:   preview %.1f ms, full-size decode %.1f ms (medians of %d): ratio %.3f (goal: at most 0.5) %s\n",
+        times.measured, times.reference, kRounds, timeRatio, timeRatio <= 0.5 ? "met" : "NOT MET");
+    std::printf(
+        "memory: preview adds %.1f MB at its peak, full-size decode %.1f MB: ratio %.3f (goal: at most 0.2) %s\n",
+        previewPeak, fullPeak, memoryRatio, memoryRatio <= 0.2 ? "met" : "NOT MET");
     return 0;
 }

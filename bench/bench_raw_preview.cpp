@@ -57,8 +57,8 @@ QSize develop(const QString &path)
 void printRatio(const char *what, const Medians &times, int rounds, double goal)
 {
     const double ratio = times.measured / times.reference;
-    std::printf("preview %.1f ms, %s %.1f ms (medians of %d): ratio %.3f (goal: at most %g) %s\n", times.measured,
-                what, times.reference, rounds, ratio, goal, ratio <= goal ? "met" : "NOT MET");
+    std::printf("preview %.1f ms, %s %.1f ms (medians of %d): ratio %.3f (goal: at most %g) %s\n", times.measured, what,
+                times.reference, rounds, ratio, goal, ratio <= goal ? "met" : "NOT MET");
 }
 
 } // namespace
@@ -83,10 +83,10 @@ int main(int argc, char *argv[])
 
     QSize full, developed;
     QImage preview;
-    const Medians againstJpeg = alternate(kRounds, [&] { full = decodeFullSize(jpegPath); },
-                                          [&] { preview = pakuro::loadPicture(rawPath, kFrame); });
-    const Medians againstDevelop = alternate(kDevelopRounds, [&] { developed = develop(rawPath); },
-                                             [&] { preview = pakuro::loadPicture(rawPath, kFrame); });
+    const Medians againstJpeg = alternate(
+        kRounds, [&] { full = decodeFullSize(jpegPath); }, [&] { preview = pakuro::loadPicture(rawPath, kFrame); });
+    const Medians againstDevelop = alternate(
+        kDevelopRounds, [&] { developed = develop(rawPath); }, [&] { preview = pakuro::loadPicture(rawPath, kFrame); });
     if (full != kPicture || developed.isEmpty() || preview.size() != kFrame) {
         std::fprintf(stderr, "a decode failed\n");
         return 1;

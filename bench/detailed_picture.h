@@ -25,4 +25,3 @@ inline QImage detailedPicture(const QSize &size)
     }
     return picture;
 }
-

@@ -65,12 +65,13 @@ void printDryRun(TransferSettings settings, const SourceList &entries, FileSyste
         anyCopied = anyCopied || madeCopy(entry);
     }
     if (settings.deletesSources() && anyCopied)
-        printLine(out, text(QT_TRANSLATE_NOOP("DryRun",
-                                              "The source of every file copied would be deleted once its copy is "
-                                              "checked on the disk.")));
+        printLine(out,
+                  text(QT_TRANSLATE_NOOP("DryRun", "The source of every file copied would be deleted once its copy is "
+                                                   "checked on the disk.")));
     if (const int outside = report.filesOutsideCardFolders.value_or(0))
-        printLine(out, text(QT_TRANSLATE_NOOP("DryRun", "%1 files of the card outside its camera folders would stay on it."))
-                           .arg(outside));
+        printLine(out,
+                  text(QT_TRANSLATE_NOOP("DryRun", "%1 files of the card outside its camera folders would stay on it."))
+                      .arg(outside));
     std::fflush(out);
 }
 

@@ -1,10 +1,10 @@
 #include "progress_line.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QCoreApplication>
 #include <QStringList>
+
+#include <algorithm>
+#include <cmath>
 
 namespace pakuro {
 namespace {
@@ -69,17 +69,19 @@ QString byteSize(qint64 bytes)
 QString clockTime(int seconds)
 {
     const int hours = seconds / 3600;
-    const QString minutesAndSeconds =
-        QStringLiteral("%1:%2").arg(seconds / 60 % 60, hours ? 2 : 1, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    const QString minutesAndSeconds = QStringLiteral("%1:%2")
+                                          .arg(seconds / 60 % 60, hours ? 2 : 1, 10, QLatin1Char('0'))
+                                          .arg(seconds % 60, 2, 10, QLatin1Char('0'));
     return hours ? QStringLiteral("%1:%2").arg(hours).arg(minutesAndSeconds) : minutesAndSeconds;
 }
 
 QString copyLine(const CopyFigures &figures, int columns)
 {
     // Rounded to the nearest whole per cent, as the window's bar shows it.
-    const int percent = figures.totalBytes > 0
-                            ? std::clamp(int(std::lround(100.0 * double(figures.doneBytes) / double(figures.totalBytes))), 0, 100)
-                            : 0;
+    const int percent =
+        figures.totalBytes > 0
+            ? std::clamp(int(std::lround(100.0 * double(figures.doneBytes) / double(figures.totalBytes))), 0, 100)
+            : 0;
     // In order of importance: the per cent, the bytes, the time left, the speed.
     QStringList parts{QStringLiteral("%1%").arg(percent, 3),
                       QStringLiteral("%1 / %2").arg(byteSize(figures.doneBytes), byteSize(figures.totalBytes))};

@@ -7,7 +7,7 @@ namespace pakuro {
 
 // What the progress line shows while files are copied.
 struct CopyFigures {
-    qint64 doneBytes = 0;  // of the entries handled so far, skipped ones included
+    qint64 doneBytes = 0; // of the entries handled so far, skipped ones included
     qint64 totalBytes = 0;
     double bytesPerSecond = 0; // of the bytes actually copied; 0 while unknown
     int secondsLeft = -1;      // -1 while unknown

@@ -74,8 +74,10 @@ QString outcomeText(EntryOutcome outcome)
     case EntryOutcome::Unselected: return text(QT_TRANSLATE_NOOP("Report", "not selected"));
     case EntryOutcome::Copied:
     case EntryOutcome::Deleted: return {};
-    case EntryOutcome::Skipped: return text(QT_TRANSLATE_NOOP("Report", "skipped, a file of that name is already there"));
-    case EntryOutcome::FolderInTheWay: return text(QT_TRANSLATE_NOOP("Report", "skipped, a folder of that name is in the way"));
+    case EntryOutcome::Skipped:
+        return text(QT_TRANSLATE_NOOP("Report", "skipped, a file of that name is already there"));
+    case EntryOutcome::FolderInTheWay:
+        return text(QT_TRANSLATE_NOOP("Report", "skipped, a folder of that name is in the way"));
     case EntryOutcome::AlreadyWritten:
         return text(QT_TRANSLATE_NOOP("Report", "not copied, another file of this transfer takes that name"));
     case EntryOutcome::SameFile: return text(QT_TRANSLATE_NOOP("Report", "left alone, it is the target file itself"));
@@ -99,21 +101,24 @@ QString entryLine(const EntryResult &entry, const DestinationFolder &destination
     else
         line = name + QStringLiteral(": ") + outcomeText(entry.outcome);
     if (entry.reason)
-        line += QStringLiteral(" (") + problemText(*entry.reason).replace(QLatin1Char('\n'), QStringLiteral(", "))
-                + QLatin1Char(')');
+        line += QStringLiteral(" (") + problemText(*entry.reason).replace(QLatin1Char('\n'), QStringLiteral(", ")) +
+                QLatin1Char(')');
     return line;
 }
 
 QString summaryLine(const TransferReport &report, bool interrupted)
 {
-    QString line = text(QT_TRANSLATE_NOOP("Report", "%1 copied (%2)")).arg(report.copiedCount()).arg(bytesText(report.bytesCopied()));
+    QString line = text(QT_TRANSLATE_NOOP("Report", "%1 copied (%2)"))
+                       .arg(report.copiedCount())
+                       .arg(bytesText(report.bytesCopied()));
     const std::pair<int, const char *> parts[] = {
         {countOf(report, {EntryOutcome::Skipped, EntryOutcome::FolderInTheWay, EntryOutcome::AlreadyWritten,
                           EntryOutcome::SameFile, EntryOutcome::NotRegularFile}),
          QT_TRANSLATE_NOOP("Report", "%1 skipped")},
         {report.count(EntryOutcome::Failed), QT_TRANSLATE_NOOP("Report", "%1 failed")},
         {report.count(EntryOutcome::NotReached), QT_TRANSLATE_NOOP("Report", "%1 not reached")},
-        {countOf(report, {EntryOutcome::KeptChanged, EntryOutcome::KeptUnchecked}), QT_TRANSLATE_NOOP("Report", "%1 kept")},
+        {countOf(report, {EntryOutcome::KeptChanged, EntryOutcome::KeptUnchecked}),
+         QT_TRANSLATE_NOOP("Report", "%1 kept")},
         {report.count(EntryOutcome::Deleted), QT_TRANSLATE_NOOP("Report", "%1 deleted")},
     };
     for (const auto &[count, words] : parts) {
@@ -145,8 +150,9 @@ QByteArray logLine(const EntryResult &entry, const QString &sourceFolder, const 
     if (entry.reason) {
         if (const QString name = errnoName(entry.reason->systemError()); !name.isEmpty())
             object.insert(QStringLiteral("errno"), name);
-        object.insert(QStringLiteral("detail"),
-                      displayName(errorText(*entry.reason, languageOfLocale()).replace(QLatin1Char('\n'), QStringLiteral(", "))));
+        object.insert(
+            QStringLiteral("detail"),
+            displayName(errorText(*entry.reason, languageOfLocale()).replace(QLatin1Char('\n'), QStringLiteral(", "))));
     }
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }

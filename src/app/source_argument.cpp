@@ -6,7 +6,6 @@
 #include "prompts.h"
 #include "shown_message.h"
 
-
 namespace pakuro {
 
 void openSourceArgument(Form1 &window, const QString &argument)

@@ -7,8 +7,7 @@ namespace {
 
 bool reordersText(char32_t c)
 {
-    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F
-           || c == 0x061C;
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F || c == 0x061C;
 }
 
 // The escape for c, or empty text when c may be written as it is.
@@ -29,8 +28,7 @@ QString escapeOf(char32_t c)
 }
 
 // Calls out(piece, isEscape) for every run of text and every escape.
-template<typename Out>
-void walk(const QString &text, Out out)
+template<typename Out> void walk(const QString &text, Out out)
 {
     QString plain;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -87,8 +85,8 @@ QString shellQuoted(const QString &path)
             quoted += QStringLiteral("$'") + piece + QLatin1Char('\'');
             return;
         }
-        quoted += QLatin1Char('\'') + QString(piece).replace(QLatin1Char('\''), QStringLiteral("'\\''"))
-                  + QLatin1Char('\'');
+        quoted +=
+            QLatin1Char('\'') + QString(piece).replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
     });
     return quoted;
 }

@@ -70,8 +70,8 @@ struct Options {
 
     QList<QCommandLineOption> all() const
     {
-        return {folder, autoFolder, rename,  pattern, overwrite, upper, deleteSources, eject,
-                preset, presetFile, dryRun,  verbose, log,       help,  version};
+        return {folder, autoFolder, rename, pattern, overwrite, upper, deleteSources, eject,
+                preset, presetFile, dryRun, verbose, log,       help,  version};
     }
 };
 

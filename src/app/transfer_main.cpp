@@ -10,8 +10,8 @@
 #include "interruption.h"
 #include "native_arguments.h"
 #include "pakuro_version.h"
-#include "program_error.h"
 #include "posix_file_system.h"
+#include "program_error.h"
 #include "report_text.h"
 #include "terminal.h"
 #include "terminal_progress.h"
@@ -61,7 +61,9 @@ void pointToSubFolder(const QString &source)
 // that even a killed run leaves a line for every source it deleted.
 class ReportLog {
 public:
-    ReportLog(const QString &path, const QString &sourceFolder) : log_(path), path_(path), sourceFolder_(sourceFolder) {}
+    ReportLog(const QString &path, const QString &sourceFolder) : log_(path), path_(path), sourceFolder_(sourceFolder)
+    {
+    }
 
     void write(const EntryResult &entry, const DestinationFolder &destination)
     {
@@ -86,14 +88,25 @@ private:
 class CommandLineSink : public ProgressSink {
 public:
     CommandLineSink(TerminalProgress &bar, bool verbose, bool deleteAsked, ReportLog *log)
-        : bar_(verbose && isTerminal(stdout) ? nullptr : &bar), verbose_(verbose), deleteAsked_(deleteAsked),
-          log_(log)
+        : bar_(verbose && isTerminal(stdout) ? nullptr : &bar), verbose_(verbose), deleteAsked_(deleteAsked), log_(log)
     {
     }
-    void showBar() override { forward([](TerminalProgress &bar) { bar.showBar(); }); }
-    void setValue(float percent) override { forward([=](TerminalProgress &bar) { bar.setValue(percent); }); }
-    void hideBar() override { forward([](TerminalProgress &bar) { bar.hideBar(); }); }
-    void checkingCopies() override { forward([](TerminalProgress &bar) { bar.checkingCopies(); }); }
+    void showBar() override
+    {
+        forward([](TerminalProgress &bar) { bar.showBar(); });
+    }
+    void setValue(float percent) override
+    {
+        forward([=](TerminalProgress &bar) { bar.setValue(percent); });
+    }
+    void hideBar() override
+    {
+        forward([](TerminalProgress &bar) { bar.hideBar(); });
+    }
+    void checkingCopies() override
+    {
+        forward([](TerminalProgress &bar) { bar.checkingCopies(); });
+    }
     void entryCopied(const QString &entryName, qint64 bytes) override
     {
         forward([&](TerminalProgress &bar) { bar.entryCopied(entryName, bytes); });
@@ -121,8 +134,7 @@ public:
     }
 
 private:
-    template<typename Call>
-    void forward(Call call)
+    template<typename Call> void forward(Call call)
     {
         if (bar_)
             call(*bar_);
@@ -179,8 +191,8 @@ int ejectWhenAsked(const TransferCommand &command, const TransferReport &report,
     if (!command.eject)
         return status;
     const auto say = [](const char *words) { printError(QCoreApplication::translate("TransferMain", words)); };
-    if (!report.deleteAsked || report.failure || report.stopped || interruption::requested()
-        || report.sourcesLeft() > 0) {
+    if (!report.deleteAsked || report.failure || report.stopped || interruption::requested() ||
+        report.sourcesLeft() > 0) {
         say(QT_TRANSLATE_NOOP("TransferMain", "the card is not ejected: selected files stay on it"));
         return status;
     }
@@ -218,7 +230,8 @@ int run(const TransferCommand &command)
         try {
             log = std::make_unique<ReportLog>(command.logFile, settings.sourceFolder);
         } catch (const ProgramError &failure) {
-            printError(QCoreApplication::translate("TransferMain", "cannot open the log: %1").arg(problemText(failure)));
+            printError(
+                QCoreApplication::translate("TransferMain", "cannot open the log: %1").arg(problemText(failure)));
             return kExitUsage;
         }
     }

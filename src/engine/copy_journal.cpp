@@ -42,9 +42,9 @@ std::optional<JournalRecord> decodeRecord(const QByteArray &line)
 
 QByteArray encodeRecord(const JournalRecord &record)
 {
-    return kVersion + QByteArrayLiteral(" ") + encodeName(record.source).toHex() + ' '
-           + QByteArray::number(record.checksum.size) + ' ' + QByteArray::number(record.checksum.hash, 16) + ' '
-           + encodeName(record.target).toHex() + '\n';
+    return kVersion + QByteArrayLiteral(" ") + encodeName(record.source).toHex() + ' ' +
+           QByteArray::number(record.checksum.size) + ' ' + QByteArray::number(record.checksum.hash, 16) + ' ' +
+           encodeName(record.target).toHex() + '\n';
 }
 
 std::vector<JournalRecord> decodeRecords(const QByteArray &records)

@@ -283,9 +283,10 @@ private:
             journal_.aboutToName(staged.source, staged.copy->checksum, staged.targetName);
             switch (fs_.name(*staged.copy, target, replaceModeFor(staged.targetName))) {
             case NameOutcome::Named:
-                batch.named.push_back({{staged.entry, staged.source, target, staged.copy->checksum, staged.copy->source},
-                                       staged.targetName,
-                                       staged.copy->bytes});
+                batch.named.push_back(
+                    {{staged.entry, staged.source, target, staged.copy->checksum, staged.copy->source},
+                     staged.targetName,
+                     staged.copy->bytes});
                 return;
             case NameOutcome::TargetIsFolder: record(staged.entry, EntryOutcome::FolderInTheWay); return;
             case NameOutcome::SameFile: record(staged.entry, EntryOutcome::SameFile); return;
@@ -479,8 +480,7 @@ private:
     TransferReport &report_;
     TargetChooser targets_;
     VerifiedDeletion deletion_;
-    CopyJournal journal_{fs_, DestinationFolder(settings_.destinationFolder), destination_,
-                         settings_.deletesSources()};
+    CopyJournal journal_{fs_, DestinationFolder(settings_.destinationFolder), destination_, settings_.deletesSources()};
     BackgroundFlush flush_{fs_, destination_.path()};
     std::deque<Batch> batches_; // oldest first
     // Two batches hold unnamed copies at a time: the one flushing and the one filling.
@@ -508,8 +508,8 @@ void startReport(TransferReport &report, const SourceList &entries)
         report.entries.push_back(EntryResult{entry.name, EntryOutcome::NotReached, {}, 0, {}});
 }
 
-void CopyStart(const DestinationFolder &destinationFolder, const TransferSettings &settings,
-               const SourceList &entries, ProgressSink &progress, FileSystem &fs, TransferReport &report)
+void CopyStart(const DestinationFolder &destinationFolder, const TransferSettings &settings, const SourceList &entries,
+               ProgressSink &progress, FileSystem &fs, TransferReport &report)
 {
     CopyPass(destinationFolder, settings, entries, progress, fs, report).run();
 }

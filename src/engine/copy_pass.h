@@ -63,7 +63,7 @@ void startReport(TransferReport &report, const SourceList &entries);
 // failure goes into report.failure. Entries never reached stay NotReached.
 // Numbering goes on past 32767 (written in full); a number past
 // 2147483647 fails with 6.
-void CopyStart(const DestinationFolder &destinationFolder, const TransferSettings &settings,
-               const SourceList &entries, ProgressSink &progress, FileSystem &fs, TransferReport &report);
+void CopyStart(const DestinationFolder &destinationFolder, const TransferSettings &settings, const SourceList &entries,
+               ProgressSink &progress, FileSystem &fs, TransferReport &report);
 
 } // namespace pakuro

@@ -45,8 +45,8 @@ DestinationFolder numberedFolder(const TransferSettings &settings, FileSystem &f
             try {
                 fs.makeFolder(parent + name);
                 if (number > 1) {
-                    const QString earlier = lookups.find(parent, numberedName(settings, number - 1),
-                                                         LookupScope::FilesAndFolders);
+                    const QString earlier =
+                        lookups.find(parent, numberedName(settings, number - 1), LookupScope::FilesAndFolders);
                     if (!earlier.isEmpty())
                         clearLeftoversOfEarlierFolder(parent + earlier, fs);
                 }

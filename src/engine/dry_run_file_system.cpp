@@ -3,7 +3,6 @@
 #include "name_match.h"
 #include "program_error.h"
 
-
 namespace pakuro {
 namespace {
 

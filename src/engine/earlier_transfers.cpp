@@ -27,8 +27,8 @@ bool holds(FileSystem &fs, const QString &path, const Checksum &checksum)
         fs.verify(path, checksum);
         return true;
     } catch (const ProgramError &error) {
-        if (error.number() == err::DeviceIO || error.number() == err::FileNotFound
-            || error.number() == err::PastEndOfFile)
+        if (error.number() == err::DeviceIO || error.number() == err::FileNotFound ||
+            error.number() == err::PastEndOfFile)
             return false;
         throw;
     }
@@ -96,11 +96,12 @@ private:
 
 } // namespace
 
-std::vector<size_t> finishEarlierTransfers(const TransferSettings &settings, const SourceList &entries,
-                                           FileSystem &fs, TransferReport &report)
+std::vector<size_t> finishEarlierTransfers(const TransferSettings &settings, const SourceList &entries, FileSystem &fs,
+                                           TransferReport &report)
 {
     Finisher finisher(settings, entries, fs, report);
-    for (const std::unique_ptr<LeftJournal> &journal : fs.leftJournals(DestinationFolder(settings.destinationFolder).path()))
+    for (const std::unique_ptr<LeftJournal> &journal :
+         fs.leftJournals(DestinationFolder(settings.destinationFolder).path()))
         finisher.finish(*journal);
     return finisher.finished();
 }

@@ -23,8 +23,8 @@ namespace pakuro {
 // Only for transfers that delete their sources, with folders normalised.
 // Returns the entries finished. Fails as the disk does when a source or a
 // copy cannot be read for another reason than a mismatch or a missing file.
-std::vector<size_t> finishEarlierTransfers(const TransferSettings &settings, const SourceList &entries,
-                                           FileSystem &fs, TransferReport &report);
+std::vector<size_t> finishEarlierTransfers(const TransferSettings &settings, const SourceList &entries, FileSystem &fs,
+                                           TransferReport &report);
 
 // The name of a copy finished by finishEarlierTransfers() as seen from the
 // folder this transfer's copies go into.

@@ -42,8 +42,8 @@ std::variant<QString, EntryOutcome> TargetChooser::choose(const QString &fileNam
     const QString target = overwriteTarget(fileName, casedName);
     if (entryNamesHere_.contains(target) && target != fileName)
         return EntryOutcome::AlreadyWritten; // another picture of this very transfer
-    if (lookups_.hasExactName(folder, target, LookupScope::FilesAndFolders)
-        && !lookups_.hasExactName(folder, target, LookupScope::FilesOnly))
+    if (lookups_.hasExactName(folder, target, LookupScope::FilesAndFolders) &&
+        !lookups_.hasExactName(folder, target, LookupScope::FilesOnly))
         return EntryOutcome::FolderInTheWay;
     const auto sourceFile = fs_.identify(source);
     const auto targetFile = fs_.identify(pathOf(target));

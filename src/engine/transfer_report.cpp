@@ -48,8 +48,7 @@ int TransferReport::count(EntryOutcome outcome) const
 
 int TransferReport::copiedCount() const
 {
-    return int(std::count_if(entries.begin(), entries.end(),
-                             [](const EntryResult &entry) { return madeCopy(entry); }));
+    return int(std::count_if(entries.begin(), entries.end(), [](const EntryResult &entry) { return madeCopy(entry); }));
 }
 
 qint64 TransferReport::bytesCopied() const

@@ -36,7 +36,7 @@ const char *outcomeKey(EntryOutcome outcome);
 using Reason = std::shared_ptr<const ProgramError>;
 
 struct EntryResult {
-    QString name;   // the entry's name in the source folder
+    QString name; // the entry's name in the source folder
     EntryOutcome outcome = EntryOutcome::NotReached;
     QString targetName; // the name of the copy in the destination folder, where one was made (only then)
     qint64 bytes = 0;
@@ -59,8 +59,8 @@ struct TransferReport {
     DestinationFolder destinationFolder; // where the copies went; empty when preparing it failed
     std::vector<EntryResult> entries;
     std::optional<ProgramError> failure; // what ended the transfer early, if anything
-    std::optional<size_t> failedEntry;    // the entry the failure is about, where it is about one
-    bool stopped = false;                 // the user asked it to stop before its end
+    std::optional<size_t> failedEntry;   // the entry the failure is about, where it is about one
+    bool stopped = false;                // the user asked it to stop before its end
     // Deleting from a card: how many of its files lie outside the folders
     // read (card_layout.h); they stay whatever the transfer does. Nothing
     // for any other source, or without deletion.

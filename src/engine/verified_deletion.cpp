@@ -10,9 +10,7 @@ constexpr size_t kBatchesAhead = 4;
 
 } // namespace
 
-VerifiedDeletion::VerifiedDeletion(FileSystem &fs) : fs_(fs)
-{
-}
+VerifiedDeletion::VerifiedDeletion(FileSystem &fs) : fs_(fs) {}
 
 VerifiedDeletion::~VerifiedDeletion()
 {

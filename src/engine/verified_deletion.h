@@ -90,7 +90,7 @@ private:
     std::optional<ProgramError> failure_; // the first failure; after it nothing more is deleted
     std::optional<size_t> failedEntry_;
     Reason transferEnded_; // the reason of every copy handed over after the failure
-    std::thread checker_;                   // started by the first handOver()
+    std::thread checker_;  // started by the first handOver()
 };
 
 } // namespace pakuro

@@ -86,7 +86,7 @@ private:
     int writtenDepth_ = 0;          // how many of them are written
     int writtenTables_ = 0;         // how many of those are tables
     int leftDepth_ = 0;             // how many are left out with their content
-    qint64 sectionsBytes_ = 0; // what the sections hold beside their record and their HTML
+    qint64 sectionsBytes_ = 0;      // what the sections hold beside their record and their HTML
     int elementDepth_ = 0;
     int titleHeadingDepth_ = -1; // depth of the heading that names the innermost section
 };
@@ -311,7 +311,8 @@ void HelpParser::checkMemory(qint64 comingBytes) const
 
 void HelpParser::fail(const QString &fault) const
 {
-    throw ProgramError(err::PathFileAccess, path_, Detail::Text).withText(QStringLiteral("%1 行目: %2").arg(reader_.lineNumber()).arg(fault));
+    throw ProgramError(err::PathFileAccess, path_, Detail::Text)
+        .withText(QStringLiteral("%1 行目: %2").arg(reader_.lineNumber()).arg(fault));
 }
 
 } // namespace

@@ -27,7 +27,8 @@ Words meaningWords(int number)
     case err::DeviceIO: return {"Device I/O error.", "デバイス I/O エラーです。"};
     case err::FileExists: return {"A file of that name already exists.", "同じ名前のファイルが既に存在します。"};
     case err::DiskFull: return {"The disk is full.", "ディスクの空き容量が不足しています。"};
-    case err::PastEndOfFile: return {"Read past the end of the file.", "ファイルの終わりを越えて読み込もうとしました。"};
+    case err::PastEndOfFile:
+        return {"Read past the end of the file.", "ファイルの終わりを越えて読み込もうとしました。"};
     case err::DeviceUnavailable: return {"Device unavailable.", "デバイスが使用できません。"};
     case err::PermissionDenied: return {"Permission denied.", "アクセスが拒否されました。"};
     case err::PathFileAccess: return {"Path/file access error.", "パスまたはファイルにアクセスできません。"};
@@ -51,7 +52,8 @@ QString systemText(int errnoValue, Access access, Language language)
         return {};
     case EROFS: return inLanguage({"The disk is write-protected.", "書き込みが禁止されているディスクです。"}, language);
     case ENAMETOOLONG: return inLanguage({"The name is too long.", "名前が長すぎます。"}, language);
-    case EISDIR: return inLanguage({"A folder of that name is in the way.", "同じ名前のフォルダがあります。"}, language);
+    case EISDIR:
+        return inLanguage({"A folder of that name is in the way.", "同じ名前のフォルダがあります。"}, language);
     case EFBIG:
         return inLanguage({"The file is too large (over the file size limit).",
                            "ファイルが大きすぎます (ファイルサイズの上限を超えました)。"},
@@ -156,7 +158,8 @@ QString detailText(const ProgramError &error, Language language)
                      "読み込んだ後に元のファイルが変更されたため、削除していません。");
     case Detail::PresetField: return words("field %1", "%1 番目の項目").arg(error.value(0));
     case Detail::QuoteInText:
-        return words("Field %1 holds a \" and cannot be saved.", "%1 番目の項目に \" が含まれているため保存できません。")
+        return words("Field %1 holds a \" and cannot be saved.",
+                     "%1 番目の項目に \" が含まれているため保存できません。")
             .arg(error.value(0));
     case Detail::BadCheckState: return QStringLiteral("%1: %2").arg(error.text()).arg(error.value(0));
     case Detail::FileTooLarge:

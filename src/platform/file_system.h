@@ -53,7 +53,7 @@ enum class Checksumming {
 class StagedCopy {
 public:
     virtual ~StagedCopy() = default;
-    Checksum checksum;   // set with Checksumming::Take
+    Checksum checksum; // set with Checksumming::Take
     // The source as it was when its last byte was read, with
     // Checksumming::Take (its size -1 when it changed meanwhile); without,
     // only which file it is.
@@ -62,10 +62,10 @@ public:
 };
 
 enum class NameOutcome {
-    Named,       // the copy now stands under the target name
-    TargetTaken, // NoReplace: the name is taken (by anything); nothing changed
+    Named,          // the copy now stands under the target name
+    TargetTaken,    // NoReplace: the name is taken (by anything); nothing changed
     TargetIsFolder, // Replace: a folder has the name; nothing changed
-    SameFile,    // Replace: the target is the copy's own source; left alone
+    SameFile,       // Replace: the target is the copy's own source; left alone
 };
 
 // Held while a transfer writes into a folder; released when destroyed.
@@ -181,8 +181,7 @@ public:
     // (whatever its time stamps say), keep it. Returns false, deleting
     // nothing, when it has changed or gone; fails with 68 when the medium
     // holding it is gone.
-    virtual bool deleteIfUnchanged(const QString &path, const FileIdentity &identity,
-                                   const Checksum &bytesRead) = 0;
+    virtual bool deleteIfUnchanged(const QString &path, const FileIdentity &identity, const Checksum &bytesRead) = 0;
 
     // One transfer at a time writes into a folder: fails with 75 when
     // another one holds it.

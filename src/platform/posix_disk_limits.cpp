@@ -1,8 +1,7 @@
 // What a disk can take: how long a name may be, and how much room is left.
 
-#include "posix_file_system.h"
-
 #include "native_name.h"
+#include "posix_file_system.h"
 #include "posix_io.h"
 
 #include <sys/stat.h>
@@ -70,9 +69,8 @@ bool PosixFileSystem::nameFits(const QString &folder, const QString &name)
     Fd dir = openFolder(folder);
     if (::fstatfs(dir.get(), &info) != 0 || info.f_namelen <= 0)
         return FileSystem::nameFits(folder, name);
-    const qsizetype length = countsUtf16Units(static_cast<unsigned long>(info.f_type))
-                                 ? displayName(name).size()
-                                 : encodeName(name).size();
+    const qsizetype length =
+        countsUtf16Units(static_cast<unsigned long>(info.f_type)) ? displayName(name).size() : encodeName(name).size();
     return length <= qsizetype(info.f_namelen);
 }
 

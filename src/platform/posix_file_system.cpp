@@ -1,10 +1,10 @@
 #include "posix_file_system.h"
 
 #include "native_name.h"
-#include "program_error.h"
 #include "posix_io.h"
 #include "posix_read_back.h"
 #include "posix_staged_copy.h"
+#include "program_error.h"
 
 #include <QDir>
 #include <QFile>
@@ -277,8 +277,8 @@ std::unique_ptr<StagedCopy> PosixFileSystem::stageCopy(const QString &source, co
     if (::fstat(in.get(), &after) != 0)
         throwErrno(errno, source, Access::Read);
     copy->source = identityOf(after);
-    if (after.st_size != copy->bytes || after.st_mtim.tv_sec != opened.st_mtim.tv_sec
-        || after.st_mtim.tv_nsec != opened.st_mtim.tv_nsec)
+    if (after.st_size != copy->bytes || after.st_mtim.tv_sec != opened.st_mtim.tv_sec ||
+        after.st_mtim.tv_nsec != opened.st_mtim.tv_nsec)
         copy->source.size = -1; // changed while it was read: never deleted
     return copy;
 }

@@ -30,8 +30,8 @@ public:
     std::unique_ptr<StagedCopy> stageCopy(const QString &source, const QString &targetFolder,
                                           Checksumming checksumming) override;
     size_t copiesStagedAtOnce() const override;
-    bool nameFits(const QString &folder, const QString &name) override;    // posix_disk_limits.cpp
-    std::optional<qint64> freeBytes(const QString &folder) override;       // posix_disk_limits.cpp
+    bool nameFits(const QString &folder, const QString &name) override; // posix_disk_limits.cpp
+    std::optional<qint64> freeBytes(const QString &folder) override;    // posix_disk_limits.cpp
     void flush(const QString &folder) override;
     NameOutcome name(StagedCopy &copy, const QString &target, ReplaceMode mode) override;
     void flushFolder(const QString &folder) override;
@@ -40,7 +40,7 @@ public:
                            const Checksum &bytesRead) override; // posix_source_deletion.cpp
     std::unique_ptr<FolderLock> lockFolder(const QString &folder) override;
     void removeLeftovers(const QString &folder) override;
-    std::unique_ptr<JournalFile> startJournal(const QString &folder) override;       // posix_journal.cpp
+    std::unique_ptr<JournalFile> startJournal(const QString &folder) override;              // posix_journal.cpp
     std::vector<std::unique_ptr<LeftJournal>> leftJournals(const QString &folder) override; // posix_journal.cpp
 
     // The largest file the file system holding folder takes, where it
@@ -57,10 +57,10 @@ private:
     void noteKernelCopyRefused(quint64 sourceDevice, quint64 targetDevice);
 
     std::mutex mutex_;
-    QHash<quint64, bool> perFileByDevice_;               // guarded by mutex_
-    QSet<QPair<quint64, quint64>> kernelCopyRefused_;     // guarded by mutex_
-    QHash<quint64, qint64> largestFileByDevice_;          // -1: no limit; guarded by mutex_
-    QHash<QString, QString> lastNamedIn_; // per folder, for flushing names per file; guarded by mutex_
+    QHash<quint64, bool> perFileByDevice_;            // guarded by mutex_
+    QSet<QPair<quint64, quint64>> kernelCopyRefused_; // guarded by mutex_
+    QHash<quint64, qint64> largestFileByDevice_;      // -1: no limit; guarded by mutex_
+    QHash<QString, QString> lastNamedIn_;             // per folder, for flushing names per file; guarded by mutex_
 };
 
 } // namespace pakuro

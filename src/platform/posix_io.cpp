@@ -146,7 +146,9 @@ std::optional<std::pair<QByteArray, QByteArray>> mountOfDevice(dev_t device)
 
 FileIdentity identityOf(const struct stat &info)
 {
-    const auto nanoseconds = [](const struct timespec &time) { return qint64(time.tv_sec) * 1000000000 + time.tv_nsec; };
+    const auto nanoseconds = [](const struct timespec &time) {
+        return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+    };
     return {quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size), nanoseconds(info.st_mtim),
             nanoseconds(info.st_ctim)};
 }

@@ -1,7 +1,7 @@
 #include "posix_read_back.h"
 
-#include "program_error.h"
 #include "posix_io.h"
+#include "program_error.h"
 
 #include <QFile>
 

@@ -6,7 +6,6 @@
 // the check goes back under its name.
 
 #include "posix_file_system.h"
-
 #include "posix_io.h"
 #include "program_error.h"
 
@@ -49,8 +48,8 @@ bool keepsFileIdentity(unsigned long type)
 bool looksAsRead(const struct stat &info, const FileIdentity &read)
 {
     const FileIdentity now = identityOf(info);
-    return S_ISREG(info.st_mode) && now.device == read.device && now.size == read.size
-           && now.modifiedNs == read.modifiedNs;
+    return S_ISREG(info.st_mode) && now.device == read.device && now.size == read.size &&
+           now.modifiedNs == read.modifiedNs;
 }
 
 // A missing source is gone by itself only while its folder is still on the
@@ -64,8 +63,8 @@ void failIfMediumGone(const QString &path, const FileIdentity &read)
 
 QString heldPathFor(const QString &path)
 {
-    return folderOf(path) + QStringLiteral("/.pakuro-")
-           + QString::number(QRandomGenerator::global()->generate64(), 16) + QStringLiteral(".held");
+    return folderOf(path) + QStringLiteral("/.pakuro-") +
+           QString::number(QRandomGenerator::global()->generate64(), 16) + QStringLiteral(".held");
 }
 
 bool sameBytes(int fd, const Checksum &bytesRead, const QString &path)
@@ -84,8 +83,8 @@ bool sameBytes(int fd, const Checksum &bytesRead, const QString &path)
 
 // Whether the file held aside is the one that was read and checked
 // under the source's name.
-bool heldIsAsRead(const QByteArray &held, const struct stat &checked, bool keepsIdentity,
-                  const FileIdentity &read, const Checksum &bytesRead, const QString &path)
+bool heldIsAsRead(const QByteArray &held, const struct stat &checked, bool keepsIdentity, const FileIdentity &read,
+                  const Checksum &bytesRead, const QString &path)
 {
     Fd file(::open(held.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.valid())
@@ -111,8 +110,8 @@ void putBack(const QByteArray &held, const QString &path)
     const QFileInfo name(path);
     const QString suffix = name.suffix().isEmpty() ? QString() : QLatin1Char('.') + name.suffix();
     for (int number = 1; number < 1000; ++number) {
-        const QString beside = QStringLiteral("%1/%2(%3)%4")
-                                   .arg(folderOf(path), name.completeBaseName(), QString::number(number), suffix);
+        const QString beside =
+            QStringLiteral("%1/%2(%3)%4").arg(folderOf(path), name.completeBaseName(), QString::number(number), suffix);
         if (moveWithoutReplacing(held, nativePath(beside), beside))
             return;
     }
@@ -134,8 +133,8 @@ bool PosixFileSystem::deleteIfUnchanged(const QString &path, const FileIdentity 
     if (!looksAsRead(checked, read))
         return false;
     struct statfs fileSystem;
-    const bool keepsIdentity =
-        ::statfs(native.constData(), &fileSystem) == 0 && keepsFileIdentity(static_cast<unsigned long>(fileSystem.f_type));
+    const bool keepsIdentity = ::statfs(native.constData(), &fileSystem) == 0 &&
+                               keepsFileIdentity(static_cast<unsigned long>(fileSystem.f_type));
     if (keepsIdentity && !(identityOf(checked).sameFileAs(read) && identityOf(checked).changedNs == read.changedNs))
         return false;
 

@@ -24,8 +24,8 @@ constexpr qsizetype kMarkDigits = 8;
 QString markOf(QStringView random)
 {
     const QByteArray bytes = random.toLatin1() + "pakuro staged copy";
-    return QStringLiteral("%1").arg(quint32(XXH3_64bits(bytes.constData(), size_t(bytes.size()))), int(kMarkDigits),
-                                    16, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(quint32(XXH3_64bits(bytes.constData(), size_t(bytes.size()))), int(kMarkDigits), 16,
+                                    QLatin1Char('0'));
 }
 
 QString hiddenTemporaryPath(const QString &folder)
@@ -79,8 +79,8 @@ QString hiddenTemporaryName(quint64 random)
 
 bool isLeftoverName(const QString &name)
 {
-    if (!name.startsWith(kLeftoverPrefix) || !name.endsWith(kLeftoverSuffix)
-        || name.size() != kLeftoverPrefix.size() + kRandomDigits + 1 + kMarkDigits + kLeftoverSuffix.size())
+    if (!name.startsWith(kLeftoverPrefix) || !name.endsWith(kLeftoverSuffix) ||
+        name.size() != kLeftoverPrefix.size() + kRandomDigits + 1 + kMarkDigits + kLeftoverSuffix.size())
         return false;
     const QStringView random = QStringView(name).mid(kLeftoverPrefix.size(), kRandomDigits);
     const QStringView mark = QStringView(name).mid(kLeftoverPrefix.size() + kRandomDigits + 1, kMarkDigits);
@@ -96,8 +96,7 @@ PosixStagedCopy::PosixStagedCopy(const QString &folder) : folder_(folder)
     }
     if (errno == ENOENT || errno == ENOTDIR)
         throw ProgramError(err::PathNotFound, folder);
-    if (errno == ENOSPC || errno == EDQUOT || errno == EACCES || errno == EROFS || errno == EMFILE
-        || errno == ENFILE)
+    if (errno == ENOSPC || errno == EDQUOT || errno == EACCES || errno == EROFS || errno == EMFILE || errno == ENFILE)
         throwErrno(errno, folder, Access::Write);
     // Not supported here: fall back to a hidden named file.
     fd_ = Fd(createNamedTemporary(folder, &path_));

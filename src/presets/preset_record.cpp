@@ -1,8 +1,8 @@
 #include "preset_record.h"
 
-#include "program_error.h"
 #include "preset_encoding.h"
 #include "preset_fields.h"
+#include "program_error.h"
 
 namespace pakuro {
 

@@ -6,7 +6,7 @@
 
 // Runs pakuro-transfer to its end under a locale (English by default).
 struct CommandResult {
-    int exitCode; // -1 when it did not end or was killed
+    int exitCode;   // -1 when it did not end or was killed
     QString output; // standard output
     QString errors; // standard error
 };

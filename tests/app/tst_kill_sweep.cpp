@@ -13,15 +13,14 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
-
-#include <cstring>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iostream>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -140,8 +139,9 @@ protected:
         transfer.resume();
         int seen = 0;
         while (!transfer.waitForExit(0) && clock.elapsed() < kTransferTimeoutMs) {
-            if (point.kind == KillPoint::AfterDelay ? clock.elapsed() >= point.n
-                                                    : (seen += watch.wait(point.kind == KillPoint::AtTemporaryFile)) >= point.n) {
+            if (point.kind == KillPoint::AfterDelay
+                    ? clock.elapsed() >= point.n
+                    : (seen += watch.wait(point.kind == KillPoint::AtTemporaryFile)) >= point.n) {
                 transfer.kill();
                 break;
             }
@@ -257,7 +257,8 @@ TEST_P(KillThenRerun, EveryPhotoEndsUpOnTheDiskExactlyOnce)
     for (long k = 1; k <= kPhotos; ++k)
         points.push_back({KillPoint::AtFinalName, k}); // seen only where names appear at the top
     for (int i = 0; i < 2 * kDelayedKills; ++i) {
-        std::uniform_int_distribution<long> within(whole * i / (2 * kDelayedKills), whole * (i + 1) / (2 * kDelayedKills));
+        std::uniform_int_distribution<long> within(whole * i / (2 * kDelayedKills),
+                                                   whole * (i + 1) / (2 * kDelayedKills));
         points.push_back({KillPoint::AfterDelay, within(random)});
     }
     int failingKills = 0;

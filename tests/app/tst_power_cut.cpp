@@ -25,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
-
 #include <unistd.h>
 
 namespace {
@@ -254,7 +253,8 @@ QStringList lossesAfterCut(const Photos &photos, const Photos &oldPhotos, bool o
         const auto replacement = photos.find(name.toUpper());
         if (now == disk.end())
             problems << "the old " + name + " is gone";
-        else if (now->second != bytes && !(overwrites && replacement != photos.end() && now->second == replacement->second))
+        else if (now->second != bytes &&
+                 !(overwrites && replacement != photos.end() && now->second == replacement->second))
             problems << "the old " + name + " is neither the old photo nor the new one";
     }
     return problems;
@@ -330,9 +330,8 @@ TEST_P(PowerCut, EveryPhotoIsOnTheCardOrWholeOnTheDisk)
     QString whyNot;
     ASSERT_TRUE(rig.makeTemplate(format, oldPhotos, &whyNot)) << whyNot.toStdString();
 
-    const QString what = QString("%1, pakuro-transfer %2, seed %3")
-                             .arg(formatName(format), scenario.options.join(' '))
-                             .arg(seed());
+    const QString what =
+        QString("%1, pakuro-transfer %2, seed %3").arg(formatName(format), scenario.options.join(' ')).arg(seed());
     int failingCuts = 0;
     auto cutAt = [&](const CutPoint &point) {
         Photos disk, card;
@@ -340,8 +339,8 @@ TEST_P(PowerCut, EveryPhotoIsOnTheCardOrWholeOnTheDisk)
         CutRun run = rig.run(format, scenario.options, photos, point, &disk, &card, &reportedSuccess);
         run.problems += lossesAfterCut(photos, oldPhotos, overwrites, disk, card, reportedSuccess);
         std::cout << "power cut " << point.describe().toStdString() << ": " << run.counters.writes << " writes, "
-                  << run.counters.flushes << " flushes, " << card.size() << " photos left on the card, "
-                  << disk.size() << " files on the disk" << (reportedSuccess ? ", success reported" : "")
+                  << run.counters.flushes << " flushes, " << card.size() << " photos left on the card, " << disk.size()
+                  << " files on the disk" << (reportedSuccess ? ", success reported" : "")
                   << (run.problems.isEmpty() ? "" : ", FAULTY") << "\n";
         if (!run.problems.isEmpty() && ++failingCuts <= kFailingCutsShown) {
             const qsizetype more = run.problems.size() - 6;
@@ -402,8 +401,8 @@ TEST_P(PowerCutModel, KeepsOnlyWhatWasFlushed)
                 ASSERT_EQ(::fsync(file.handle()), 0);
             }
         }
-        EXPECT_GT(disk.counters().flushes, 0) << "an fsync on " << formatName(format).toStdString()
-                                              << " must reach power-cut-disk as a flush";
+        EXPECT_GT(disk.counters().flushes, 0)
+            << "an fsync on " << formatName(format).toStdString() << " must reach power-cut-disk as a flush";
         disk.command("cut");
     }
     LoopDevice loop(rig.image());

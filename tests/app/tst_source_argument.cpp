@@ -30,9 +30,10 @@ void TestSourceArgument::becomesTheSourceFolder_data()
 {
     QTest::addColumn<QString>("dcim"); // how the card spells DCIM
     QTest::addColumn<bool>("asUri");
-    QTest::addColumn<QString>("given");         // the folder handed over, relative to the card
-    QTest::addColumn<QStringList>("entries");   // what the source list then holds
-    const QStringList wholeCard = {"DCIM/100AAAAA/DSC0001.JPG", "DCIM/100AAAAA/DSC0002.JPG", "DCIM/101AAAAA/DSC0003.JPG"};
+    QTest::addColumn<QString>("given");       // the folder handed over, relative to the card
+    QTest::addColumn<QStringList>("entries"); // what the source list then holds
+    const QStringList wholeCard = {"DCIM/100AAAAA/DSC0001.JPG", "DCIM/100AAAAA/DSC0002.JPG",
+                                   "DCIM/101AAAAA/DSC0003.JPG"};
     QTest::newRow("card root as path") << "DCIM" << false << "" << wholeCard;
     QTest::newRow("card root as URI") << "DCIM" << true << "" << wholeCard;
     QTest::newRow("the DCIM folder") << "DCIM" << false << "DCIM" << wholeCard;

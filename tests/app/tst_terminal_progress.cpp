@@ -25,7 +25,8 @@ TEST(ProgressLine, NeverWiderThanTheTerminal)
         EXPECT_LT(displayWidth(checkingLine(75, columns)), qMax(columns, 2));
     }
     // 37.5 % shown as 38 %, rounded as the window rounds it.
-    EXPECT_EQ(copyLine(figures, 100).toStdString(), "[###############.........................]  38%  1.5 GiB / 4.0 GiB  1:02:05 left  25.5 MiB/s");
+    EXPECT_EQ(copyLine(figures, 100).toStdString(),
+              "[###############.........................]  38%  1.5 GiB / 4.0 GiB  1:02:05 left  25.5 MiB/s");
     // Narrow: the speed goes first, then the time left; the per cent stays.
     EXPECT_EQ(copyLine(figures, 60).toStdString(), "[#######............]  38%  1.5 GiB / 4.0 GiB  1:02:05 left");
     EXPECT_EQ(copyLine(figures, 50).toStdString(), "[########...............]  38%  1.5 GiB / 4.0 GiB");
@@ -57,7 +58,8 @@ QStringList drawnLines(std::FILE *file)
     char buffer[4096];
     while (const size_t got = std::fread(buffer, 1, sizeof buffer, file))
         all.append(buffer, qsizetype(got));
-    QStringList lines = QString::fromUtf8(all).replace("\033[K", "").split(QRegularExpression("[\r\n]"), Qt::SkipEmptyParts);
+    QStringList lines =
+        QString::fromUtf8(all).replace("\033[K", "").split(QRegularExpression("[\r\n]"), Qt::SkipEmptyParts);
     return lines;
 }
 
@@ -66,7 +68,8 @@ TEST(TerminalProgress, CountsBytesThenShowsTheCheckingPhase)
     std::FILE *file = std::tmpfile();
     ASSERT_NE(file, nullptr);
     auto now = std::chrono::steady_clock::time_point();
-    TerminalProgress progress(file, true, [] { return 60; }, [&now] { return now; });
+    TerminalProgress progress(
+        file, true, [] { return 60; }, [&now] { return now; });
     progress.expectSizes({{"A.JPG", 3 << 20}, {"B.JPG", 1 << 20}});
 
     progress.showBar();

@@ -1,7 +1,7 @@
 #include "folder_listing.h"
+#include "mounts.h"
 #include "native_name.h"
 #include "posix_file_system.h"
-#include "mounts.h"
 #include "temp_tree.h"
 #include "transfer_command.h"
 #include "transfer_run.h"

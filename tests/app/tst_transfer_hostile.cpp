@@ -14,11 +14,11 @@
 #include <QProcess>
 #include <QStringDecoder>
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 using namespace pakuro;
 
@@ -100,8 +100,8 @@ protected:
     }
 
     const QList<QByteArray> kNames = {
-        "\x1b]52;c;cm0gLXJmIH4=\x07.jpg", // OSC 52: writes "rm -rf ~" into the clipboard
-        "\x1b[8mhidden.jpg",             // SGR 8: hides every later line
+        "\x1b]52;c;cm0gLXJmIH4=\x07.jpg",     // OSC 52: writes "rm -rf ~" into the clipboard
+        "\x1b[8mhidden.jpg",                  // SGR 8: hides every later line
         "a\n3 copied (9 bytes) in 0.0 s.jpg", // a forged summary line
         "b\rover.jpg",
         "IMG_0001\xe2\x80\xaegpj.sh", // U+202E: shows as IMG_0001hs.jpg
@@ -241,8 +241,8 @@ TEST(CopiesFromACard, NeverReplaceAPhotoThroughItsNtfsShortName)
     } detach{tree.path("mount"), loop};
     ASSERT_EQ(runCommand("ntfs-3g", {loop, tree.path("mount")}), 0);
     tree.write("mount/Holiday-Sunset.jpg", "the only copy of the sunset");
-    ASSERT_EQ(runCommand("setfattr", {"-n", "system.ntfs_dos_name", "-v", "HOLIDA~1.JPG",
-                                      tree.path("mount/Holiday-Sunset.jpg")}),
+    ASSERT_EQ(runCommand("setfattr",
+                         {"-n", "system.ntfs_dos_name", "-v", "HOLIDA~1.JPG", tree.path("mount/Holiday-Sunset.jpg")}),
               0);
     tree.write("card/HOLIDA~1.JPG", "another picture");
     const CommandResult run =

@@ -12,20 +12,20 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
 struct ReportCase {
     const char *title;
     QStringList options;
-    QStringList sources;      // in card/, each holding its own name
-    QStringList inDisk;       // in disk/ beforehand: "name" a file, "name/" a folder
+    QStringList sources; // in card/, each holding its own name
+    QStringList inDisk;  // in disk/ beforehand: "name" a file, "name/" a folder
     int exitCode;
-    QStringList verbose;      // expected --verbose lines but the summary, in order
-    QStringList logOutcomes;  // "source outcome" per entry, in the order each became final
+    QStringList verbose;     // expected --verbose lines but the summary, in order
+    QStringList logOutcomes; // "source outcome" per entry, in the order each became final
     const char *summary;
 };
 
@@ -44,7 +44,8 @@ TEST_P(TransferReportLines, SayWhatBecameOfEveryFile)
 
     const QString log = tree.path("log.jsonl");
     tree.write("log.jsonl", "{\"kept\":\"from an earlier run\"}\n");
-    const CommandResult run = transfer(c.options + QStringList{"--verbose", "--log", log, tree.path("card"), tree.path("disk")});
+    const CommandResult run =
+        transfer(c.options + QStringList{"--verbose", "--log", log, tree.path("card"), tree.path("disk")});
     ASSERT_EQ(run.exitCode, c.exitCode) << run.errors.toStdString();
 
     QStringList verbose = run.output.split('\n', Qt::SkipEmptyParts);
@@ -65,7 +66,8 @@ TEST_P(TransferReportLines, SayWhatBecameOfEveryFile)
         const QJsonObject object = QJsonDocument::fromJson(line).object();
         ASSERT_FALSE(object.isEmpty()) << line.toStdString();
         outcomes << object["source"].toString().section('/', -1) + " " + object["outcome"].toString();
-        EXPECT_EQ(object["target"].isNull(), !object["outcome"].toString().contains(QRegularExpression("copied|deleted")));
+        EXPECT_EQ(object["target"].isNull(),
+                  !object["outcome"].toString().contains(QRegularExpression("copied|deleted")));
         if (!object["target"].isNull()) {
             EXPECT_TRUE(object["target"].toString().startsWith(disk)) << line.toStdString();
         }
@@ -74,19 +76,39 @@ TEST_P(TransferReportLines, SayWhatBecameOfEveryFile)
 }
 
 const ReportCase kReportCases[] = {
-    {"SkipWithNamesTakenKeepsTheSources", {"--delete"}, {"A.JPG", "B.JPG"}, {"a.jpg"}, 3,
+    {"SkipWithNamesTakenKeepsTheSources",
+     {"--delete"},
+     {"A.JPG", "B.JPG"},
+     {"a.jpg"},
+     3,
      {"A.JPG: skipped, a file of that name is already there", "B.JPG: copied to disk/b.jpg",
       "B.JPG: deleted, its copy disk/b.jpg is checked"},
-     {"A.JPG skipped", "B.JPG deleted"}, "1 copied (5 bytes), 1 skipped, 1 deleted in "},
-    {"AFolderInTheWay", {}, {"A.JPG", "B.JPG"}, {"b.jpg/"}, 0,
+     {"A.JPG skipped", "B.JPG deleted"},
+     "1 copied (5 bytes), 1 skipped, 1 deleted in "},
+    {"AFolderInTheWay",
+     {},
+     {"A.JPG", "B.JPG"},
+     {"b.jpg/"},
+     0,
      {"B.JPG: skipped, a folder of that name is in the way", "A.JPG: copied to disk/a.jpg"},
-     {"B.JPG folder-in-the-way", "A.JPG copied"}, "1 copied (5 bytes), 1 skipped in "},
-    {"ADuplicateTargetFromCaseVariants", {"--overwrite", "--delete"}, {"A.JPG", "a.jpg"}, {}, 3,
+     {"B.JPG folder-in-the-way", "A.JPG copied"},
+     "1 copied (5 bytes), 1 skipped in "},
+    {"ADuplicateTargetFromCaseVariants",
+     {"--overwrite", "--delete"},
+     {"A.JPG", "a.jpg"},
+     {},
+     3,
      {"a.jpg: not copied, another file of this transfer takes that name", "A.JPG: copied to disk/a.jpg",
       "A.JPG: deleted, its copy disk/a.jpg is checked"},
-     {"a.jpg already-written", "A.JPG deleted"}, "1 copied (5 bytes), 1 skipped, 1 deleted in "},
-    {"EverythingMoved", {"--delete"}, {"A.JPG"}, {}, 0,
-     {"A.JPG: copied to disk/a.jpg", "A.JPG: deleted, its copy disk/a.jpg is checked"}, {"A.JPG deleted"},
+     {"a.jpg already-written", "A.JPG deleted"},
+     "1 copied (5 bytes), 1 skipped, 1 deleted in "},
+    {"EverythingMoved",
+     {"--delete"},
+     {"A.JPG"},
+     {},
+     0,
+     {"A.JPG: copied to disk/a.jpg", "A.JPG: deleted, its copy disk/a.jpg is checked"},
+     {"A.JPG deleted"},
      "1 copied (5 bytes), 1 deleted in "},
 };
 INSTANTIATE_TEST_SUITE_P(Transfers, TransferReportLines, ::testing::ValuesIn(kReportCases),

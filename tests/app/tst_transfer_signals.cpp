@@ -12,10 +12,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <csignal>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -86,7 +86,8 @@ TEST_P(Interrupted, SettlesLogsEveryDeletionAndLeavesNothingHalfMade)
         if (!card.count(name)) {
             ++deleted;
             const QString said = "/" + name + " deleted";
-            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString &line) { return line.endsWith(said); }))
+            EXPECT_TRUE(
+                std::any_of(lines.begin(), lines.end(), [&](const QString &line) { return line.endsWith(said); }))
                 << name.toStdString() << " was deleted but the log does not say so";
         }
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "copy_pass.h"
-#include "program_error.h"
 #include "posix_file_system.h"
+#include "program_error.h"
 #include "temp_tree.h"
 
 #include <QStringList>
@@ -17,7 +17,10 @@ public:
     void showBar() override { events << "show"; }
     void setValue(float percent) override { values.push_back(percent); }
     void hideBar() override { events << "hide"; }
-    void entryDone(const EntryResult &result, const DestinationFolder &) override { outcomes.push_back({result.name, result.outcome}); }
+    void entryDone(const EntryResult &result, const DestinationFolder &) override
+    {
+        outcomes.push_back({result.name, result.outcome});
+    }
     QStringList events;
     std::vector<float> values;
     std::vector<std::pair<QString, EntryOutcome>> outcomes;

@@ -48,7 +48,11 @@ const RenameCase kRenameCases[] = {
     {"TwelveHashes", "############", false, {}, {"A.JPG"}, {"0000000001.jpg"}},
     {"TailCountsToWidth", "img##x", false, {}, {"A.JPG"}, {"img001.jpg"}},
     {"NameTailIsFourCharacters", "###", false, {}, {"PHOTO.JPEG", "README"}, {"001adme", "001jpeg"}},
-    {"SearchOnlyMovesForward", "img###", false, {"img001.jpg", "img003.jpg"}, {"A.JPG", "B.JPG"},
+    {"SearchOnlyMovesForward",
+     "img###",
+     false,
+     {"img001.jpg", "img003.jpg"},
+     {"A.JPG", "B.JPG"},
      {"img001.jpg", "img002.jpg", "img003.jpg", "img004.jpg"}},
     {"TakenNameInOtherCase", "img###", false, {"IMG001.JPG"}, {"A.JPG"}, {"IMG001.JPG", "img002.jpg"}},
     {"FolderOfThatNameIsSteppedPast", "###", false, {"001.jpg/"}, {"A.JPG"}, {"001.jpg", "002.jpg"}},
@@ -101,10 +105,10 @@ struct ModeCase {
     CheckState overwrite;
     CheckState upper;
     CheckState remove;
-    QStringList existing;       // in the destination, holding "old"
-    QStringList expected;       // the destination afterwards
-    QStringList newContentIn;   // destination files that must hold the source's content
-    QStringList sourcesLeft;    // the card afterwards
+    QStringList existing;     // in the destination, holding "old"
+    QStringList expected;     // the destination afterwards
+    QStringList newContentIn; // destination files that must hold the source's content
+    QStringList sourcesLeft;  // the card afterwards
 };
 
 class SkipAndOverwrite : public PassFixture, public ::testing::WithParamInterface<ModeCase> {};
@@ -133,7 +137,13 @@ const ModeCase kModeCases[] = {
     {"SkipKeepsExistingAndItsSource", 0, 0, 1, {"a.jpg"}, {"a.jpg", "b.jpg"}, {"b.jpg"}, {"A.JPG"}},
     {"SkipSeesOtherCase", 0, 1, 1, {"a.jpg"}, {"B.JPG", "a.jpg"}, {"B.JPG"}, {"A.JPG"}},
     {"OverwriteReplaces", 1, 0, 1, {"a.jpg"}, {"a.jpg", "b.jpg"}, {"a.jpg", "b.jpg"}, {}},
-    {"OverwriteKeepsOneFileInOtherCase", 1, 1, 0, {"a.jpg"}, {"B.JPG", "a.jpg"}, {"B.JPG", "a.jpg"},
+    {"OverwriteKeepsOneFileInOtherCase",
+     1,
+     1,
+     0,
+     {"a.jpg"},
+     {"B.JPG", "a.jpg"},
+     {"B.JPG", "a.jpg"},
      {"A.JPG", "B.JPG"}},
     {"GrayedFlagsCountAsOff", 2, 2, 2, {"a.jpg"}, {"a.jpg", "b.jpg"}, {"b.jpg"}, {"A.JPG", "B.JPG"}},
 };

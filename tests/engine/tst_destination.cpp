@@ -1,7 +1,7 @@
 #include "destination.h"
-#include "program_error.h"
 #include "posix_file_system.h"
 #include "posix_staged_copy.h"
+#include "program_error.h"
 #include "temp_tree.h"
 #include "transfer.h"
 
@@ -114,7 +114,8 @@ TEST(Destination, AnEmptyFolderTextNamesNoFolderAndNothingIsMade)
         void setValue(float) override {}
         void hideBar() override {}
     } sink;
-    for (const auto &[source, destination] : {std::pair{QString(), tree.path("disk")}, std::pair{tree.path("card"), QString()}}) {
+    for (const auto &[source, destination] :
+         {std::pair{QString(), tree.path("disk")}, std::pair{tree.path("card"), QString()}}) {
         TransferSettings s;
         s.sourceFolder = source;
         s.destinationFolder = destination;

@@ -3,8 +3,8 @@
 
 #include "dry_run_file_system.h"
 #include "name_match.h"
-#include "program_error.h"
 #include "posix_file_system.h"
+#include "program_error.h"
 #include "temp_tree.h"
 
 #include <gtest/gtest.h>

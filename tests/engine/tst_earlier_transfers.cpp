@@ -59,10 +59,7 @@ protected:
         journal_ += encodeRecord({tree.folder("card") + source, checksumOf(source), target});
     }
 
-    void leaveJournal(const QByteArray &extra = {})
-    {
-        tree.write("disk/.pakuro-journal-0123", journal_ + extra);
-    }
+    void leaveJournal(const QByteArray &extra = {}) { tree.write("disk/.pakuro-journal-0123", journal_ + extra); }
 
     TransferReport transfer()
     {
@@ -138,9 +135,9 @@ TEST_F(EarlierTransfer, CopiesInTheNumberedFolderOfTheKilledRunAreNamedFromTheNe
 
 struct Distrust {
     const char *title;
-    const char *target;  // the record's target
-    bool alterCopy;      // the copy no longer holds the recorded bytes
-    bool alterSource;    // the source was edited since
+    const char *target; // the record's target
+    bool alterCopy;     // the copy no longer holds the recorded bytes
+    bool alterSource;   // the source was edited since
 };
 
 class WhatTheDiskDoesNotBearOut : public EarlierTransfer, public ::testing::WithParamInterface<Distrust> {};

@@ -8,9 +8,8 @@
 
 #include <QFile>
 
-#include <cstdio>
-
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <sys/stat.h>
 
@@ -60,9 +59,11 @@ TEST_P(CaseVariants, EveryPictureSurvivesAndTheReportTellsTheTruth)
         EXPECT_FALSE(name.startsWith('.')) << "temporary file left: " << name.toStdString();
 
     // Every source still on the card is counted as left there, and no other.
-    const int onCard = c.intoSourceFolder ? int(std::count_if(c.sources.begin(), c.sources.end(), [&](const QString &n) {
-                                                return tree.exists("card/" + n) && tree.read("card/" + n) == contentOf(n);
-                                            }))
+    const int onCard = c.intoSourceFolder ? int(std::count_if(c.sources.begin(), c.sources.end(),
+                                                              [&](const QString &n) {
+                                                                  return tree.exists("card/" + n) &&
+                                                                         tree.read("card/" + n) == contentOf(n);
+                                                              }))
                                           : int(tree.entries("card").size());
     EXPECT_EQ(result.sourcesLeft(), c.remove == 1 ? onCard : 0);
     EXPECT_EQ(result.hasExceptions(), c.remove == 1 ? onCard > 0 : result.copiedCount() < int(c.sources.size()));
@@ -136,9 +137,12 @@ TEST_P(ChangedSource, IsKeptAndReported)
 
 const SourceChange kSourceChanges[] = {
     {"Appended", [](TempTree &t, const QString &p) { t.write(p, t.read(p) + QByteArray(3 << 20, 'x')); }},
-    {"ReplacedByANewVersion", [](TempTree &t, const QString &p) {
+    {"ReplacedByANewVersion",
+     [](TempTree &t, const QString &p) {
          t.write("card/.new", "a new version");
-         ASSERT_EQ(std::rename(QFile::encodeName(t.path("card/.new")).constData(), QFile::encodeName(t.path(p)).constData()), 0);
+         ASSERT_EQ(
+             std::rename(QFile::encodeName(t.path("card/.new")).constData(), QFile::encodeName(t.path(p)).constData()),
+             0);
      }},
 };
 INSTANTIATE_TEST_SUITE_P(Changes, ChangedSource, ::testing::ValuesIn(kSourceChanges),

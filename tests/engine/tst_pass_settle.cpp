@@ -32,8 +32,8 @@ QString lettersOf(const TransferReport &report)
 struct SettleRow {
     const char *title;
     Op op;
-    int k;          // the k-th call of op fails
-    int stopAfter;  // or: the user asks to stop once this many entries were taken (0: never)
+    int k;         // the k-th call of op fails
+    int stopAfter; // or: the user asks to stop once this many entries were taken (0: never)
     const char *outcomes;
     int failedEntry; // -1: the failure is about no one entry
 };

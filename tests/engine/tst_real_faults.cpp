@@ -8,15 +8,15 @@
 #include "pass_fixture.h"
 
 #include <QDir>
-#include <QStorageInfo>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <atomic>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace pakuro;
 
@@ -198,7 +198,8 @@ TEST_F(RealFaults, MoveFromAFuseCardDeletesExactlyTheSourcesThatAreAsRead)
 
     // Just before their deletion is decided, three sources change.
     const std::map<QString, std::function<void(const QString &)>> changes = {
-        {"IMG_0007.JPG", [](const QString &path) { // written into, its times put back
+        {"IMG_0007.JPG",
+         [](const QString &path) { // written into, its times put back
              const QByteArray native = QFile::encodeName(path);
              struct stat before;
              ASSERT_EQ(::stat(native.constData(), &before), 0);
@@ -209,12 +210,14 @@ TEST_F(RealFaults, MoveFromAFuseCardDeletesExactlyTheSourcesThatAreAsRead)
              const struct timespec times[2] = {before.st_atim, before.st_mtim};
              ASSERT_EQ(::utimensat(AT_FDCWD, native.constData(), times, 0), 0);
          }},
-        {"IMG_0020.JPG", [](const QString &path) { // appended to
+        {"IMG_0020.JPG",
+         [](const QString &path) { // appended to
              QFile file(path);
              ASSERT_TRUE(file.open(QIODevice::Append));
              file.write("more");
          }},
-        {"IMG_0033.JPG", [](const QString &path) { // replaced by another file
+        {"IMG_0033.JPG",
+         [](const QString &path) { // replaced by another file
              QFile::remove(path);
              QFile file(path);
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -241,7 +244,8 @@ TEST_F(RealFaults, MoveFromAFuseCardDeletesExactlyTheSourcesThatAreAsRead)
         EXPECT_TRUE(readAll(tree.folder("disk") + name.toLower()) == content) << name.toStdString();
     for (const EntryResult &result : report.entries) {
         const bool kept = changes.count(result.name);
-        EXPECT_EQ(result.outcome, kept ? EntryOutcome::KeptChanged : EntryOutcome::Deleted) << result.name.toStdString();
+        EXPECT_EQ(result.outcome, kept ? EntryOutcome::KeptChanged : EntryOutcome::Deleted)
+            << result.name.toStdString();
     }
 }
 

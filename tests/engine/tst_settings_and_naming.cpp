@@ -17,8 +17,8 @@ TEST(TransferSettings, EachFlagCountsAsOnByItsOwnRule)
     };
     for (const Row row : {Row{0, false, false}, Row{1, true, true}, Row{2, true, false}}) {
         TransferSettings s;
-        s.autoCreateFolder = s.autoRename = s.overwriteFiles = s.deleteAfterTransfer = s.upperCaseNames =
-            s.preview = row.state;
+        s.autoCreateFolder = s.autoRename = s.overwriteFiles = s.deleteAfterTransfer = s.upperCaseNames = s.preview =
+            row.state;
         SCOPED_TRACE(row.state);
         EXPECT_EQ(s.createsNumberedFolder(), row.countsOnWhenNotZero);
         EXPECT_EQ(s.renamesFiles(), row.countsOnWhenNotZero);
@@ -35,8 +35,7 @@ TEST(TransferSettings, EachFlagCountsAsOnByItsOwnRule)
 TEST(TransferSettings, NormaliseFoldersAppendsTheSeparatorOnce)
 {
     const std::pair<QString, QString> cases[] = {
-        {"", "/"}, {"/", "/"}, {"/media/card", "/media/card/"}, {"/media/card/", "/media/card/"},
-        {"写真\n", "写真\n/"},
+        {"", "/"}, {"/", "/"}, {"/media/card", "/media/card/"}, {"/media/card/", "/media/card/"}, {"写真\n", "写真\n/"},
     };
     for (const auto &[before, after] : cases) {
         TransferSettings s;
@@ -55,10 +54,10 @@ TEST(Naming, PatternsNumbersTailsAndCase)
         QString prefix;
         int width;
     };
-    for (const PatternRow &row : {PatternRow{"###", "", 3}, PatternRow{"Trip##", "trip", 2},
-                                  PatternRow{"Photo", "photo", 1}, PatternRow{"", "", 1},
-                                  PatternRow{QString(12, '#'), "", 10}, PatternRow{"img##x", "img", 3},
-                                  PatternRow{"写真#", "写真", 1}}) {
+    for (const PatternRow &row :
+         {PatternRow{"###", "", 3}, PatternRow{"Trip##", "trip", 2}, PatternRow{"Photo", "photo", 1},
+          PatternRow{"", "", 1}, PatternRow{QString(12, '#'), "", 10}, PatternRow{"img##x", "img", 3},
+          PatternRow{"写真#", "写真", 1}}) {
         const NamePattern parsed = parseNamePattern(row.pattern);
         EXPECT_EQ(parsed.prefix, row.prefix) << row.pattern.toStdString();
         EXPECT_EQ(parsed.width, row.width) << row.pattern.toStdString();
@@ -79,7 +78,11 @@ TEST(Naming, PatternsNumbersTailsAndCase)
     // Bytes that are not text are never changed, nor a byte that may be the
     // second half of their character ("スト" in Shift_JIS holds an "X").
     EXPECT_EQ(encodeName(caseOf(decodeName("/card/\x83\x58\x83\x67.JPG"), false)), "/card/\x83\x58\x83\x67.jpg");
-    EXPECT_EQ(encodeName(caseOf(decodeName("/card/\xff" "ABC.jpg"), true)), "/card/\xff" "ABC.JPG");
+    EXPECT_EQ(encodeName(caseOf(decodeName("/card/\xff"
+                                           "ABC.jpg"),
+                                true)),
+              "/card/\xff"
+              "ABC.JPG");
 }
 
 } // namespace

@@ -182,7 +182,6 @@ TEST_F(TransferRules, AnOverwriteFitsWhenTheFilesItReplacesMakeRoom)
     SmallDisk small(realFs, 4000); // 6000 needed, 2000 of them freed by a.jpg
     EXPECT_FALSE(transfer(small).failure);
     EXPECT_EQ(tree.read("disk/a.jpg"), QByteArray(3000, 'a'));
-
 }
 
 TEST_F(TransferRules, AFileThatWillBeSkippedTakesNoRoom)

@@ -1,7 +1,7 @@
 #include "folder_listing.h"
 #include "lookup.h"
-#include "program_error.h"
 #include "posix_file_system.h"
+#include "program_error.h"
 #include "temp_tree.h"
 
 #include <QFile>
@@ -68,8 +68,7 @@ TEST_F(MixedFolder, LookupMatchesWithoutRegardToCaseAndLeavesOutHiddenAndSystemE
 
 TEST_F(MixedFolder, ListingShowsRegularVisibleFilesSortedWithoutRegardToCase)
 {
-    EXPECT_EQ(listFiles(fs, tree.path()),
-              QStringList({"DSC0001.JPG", "dsc0002.jpg", "link.jpg", "写真.JPG"}));
+    EXPECT_EQ(listFiles(fs, tree.path()), QStringList({"DSC0001.JPG", "dsc0002.jpg", "link.jpg", "写真.JPG"}));
 }
 
 TEST(Lookup, MissingFolderHoldsNothingAndCacheLearnsCreatedNames)

@@ -1,24 +1,23 @@
-#include "native_name.h"
 #include "error_words.h"
-#include "program_error.h"
+#include "native_name.h"
 #include "posix_file_system.h"
 #include "posix_staged_copy.h"
+#include "program_error.h"
 #include "temp_tree.h"
 
 #include <QFile>
-
-#include <cstdio>
 #include <QFileInfo>
+
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <future>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 using namespace pakuro;
 
@@ -37,12 +36,11 @@ int errorOf(const std::function<void()> &action)
 TEST(ErrorNumbers, ErrnoValuesMapAsUsersOfTheProgramKnowThem)
 {
     const std::pair<int, int> cases[] = {
-        {ENOENT, err::FileNotFound},      {ENOTDIR, err::PathNotFound},   {ENOMEDIUM, err::DeviceUnavailable},
-        {ENODEV, err::DeviceUnavailable}, {ENXIO, err::DeviceUnavailable}, {ENOSPC, err::DiskFull},
-        {EDQUOT, err::DiskFull},          {EACCES, err::PermissionDenied}, {EPERM, err::PermissionDenied},
-        {EROFS, err::PermissionDenied},   {EEXIST, err::FileExists},      {EIO, err::DeviceIO},
-        {ENOMEM, err::OutOfMemory},
-        {ENAMETOOLONG, err::PathFileAccess}, {ENOTCONN, err::DeviceUnavailable},
+        {ENOENT, err::FileNotFound},      {ENOTDIR, err::PathNotFound},        {ENOMEDIUM, err::DeviceUnavailable},
+        {ENODEV, err::DeviceUnavailable}, {ENXIO, err::DeviceUnavailable},     {ENOSPC, err::DiskFull},
+        {EDQUOT, err::DiskFull},          {EACCES, err::PermissionDenied},     {EPERM, err::PermissionDenied},
+        {EROFS, err::PermissionDenied},   {EEXIST, err::FileExists},           {EIO, err::DeviceIO},
+        {ENOMEM, err::OutOfMemory},       {ENAMETOOLONG, err::PathFileAccess}, {ENOTCONN, err::DeviceUnavailable},
     };
     for (auto [errnoValue, number] : cases)
         EXPECT_EQ(errorNumberFromErrno(errnoValue), number) << "errno " << errnoValue;
@@ -132,10 +130,14 @@ TEST(PosixFileSystem, ASourceIsDeletedOnlyWhileItIsTheFileThatWasRead)
     const Change changes[] = {
         {"unchanged", [](TempTree &) {}, true},
         {"appended", [](TempTree &t) { t.write("card/a.jpg", QByteArray("picture") + QByteArray(3000, 'x')); }, false},
-        {"replaced by a new version", [](TempTree &t) {
+        {"replaced by a new version",
+         [](TempTree &t) {
              t.write("card/new.jpg", "picturf");
-             ASSERT_EQ(std::rename(QFile::encodeName(t.path("card/new.jpg")).constData(), QFile::encodeName(t.path("card/a.jpg")).constData()), 0);
-         }, false},
+             ASSERT_EQ(std::rename(QFile::encodeName(t.path("card/new.jpg")).constData(),
+                                   QFile::encodeName(t.path("card/a.jpg")).constData()),
+                       0);
+         },
+         false},
         {"edited in place, its times put back", editInPlaceKeepingTimes, false},
         {"gone", [](TempTree &t) { QFile::remove(t.path("card/a.jpg")); }, false},
     };
@@ -169,8 +171,8 @@ TEST(PosixFileSystem, ASourceThatIsNoRegularFileIsNeitherReadNorWaitedFor)
     ASSERT_EQ(::mkfifo(QFile::encodeName(tree.path("fifo.jpg")).constData(), 0644), 0);
     // Opening a FIFO for reading would wait for a writer for ever.
     auto staged = std::async(std::launch::async, [&] {
-        return fs.stageCopy(tree.path("fifo.jpg"), tree.path("dst"), Checksumming::Take) == nullptr
-               && fs.stageCopy(tree.path("folder.jpg"), tree.path("dst"), Checksumming::Take) == nullptr;
+        return fs.stageCopy(tree.path("fifo.jpg"), tree.path("dst"), Checksumming::Take) == nullptr &&
+               fs.stageCopy(tree.path("folder.jpg"), tree.path("dst"), Checksumming::Take) == nullptr;
     });
     ASSERT_EQ(staged.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the copy hangs";
     EXPECT_TRUE(staged.get());
@@ -224,8 +226,8 @@ TEST(PosixFileSystem, OneTransferAtATimeWritesIntoAFolderAndClearsWhatKilledOnes
         fs.removeLeftovers(tree.path("dst"));
     }
     fs.lockFolder(tree.path("dst")); // released with the first lock
-    EXPECT_EQ(tree.entries("dst"), QStringList({".hidden.jpg", ".pakuro-0123456789abcdef-00000000.part",
-                                                ".pakuro-0123456789abcdef.part"}));
+    EXPECT_EQ(tree.entries("dst"),
+              QStringList({".hidden.jpg", ".pakuro-0123456789abcdef-00000000.part", ".pakuro-0123456789abcdef.part"}));
 }
 
 TEST(ProgramError, IsToldInTheReadersLanguageWithTheRealCause)
@@ -237,19 +239,23 @@ TEST(ProgramError, IsToldInTheReadersLanguageWithTheRealCause)
         const char *word;
     };
     const Row rows[] = {
-        {errnoError(EACCES, "/card/A.JPG", Access::Read), "Permission denied. (error 70)\n/card/A.JPG\nReading is not permitted.",
+        {errnoError(EACCES, "/card/A.JPG", Access::Read),
+         "Permission denied. (error 70)\n/card/A.JPG\nReading is not permitted.",
          "アクセスが拒否されました。 (エラー 70)\n/card/A.JPG\n読み込みが許可されていません。", "permission-denied"},
         {errnoError(EACCES, "/disk", Access::Write), "Permission denied. (error 70)\n/disk\nWriting is not permitted.",
          "アクセスが拒否されました。 (エラー 70)\n/disk\n書き込みが許可されていません。", "permission-denied"},
         // The number says it all.
         {errnoError(ENOSPC, "/disk/a.jpg", Access::Write), "The disk is full. (error 61)\n/disk/a.jpg",
          "ディスクの空き容量が不足しています。 (エラー 61)\n/disk/a.jpg", "disk-full"},
-        {errnoError(ENAMETOOLONG, "/disk/x", Access::Write), "Path/file access error. (error 75)\n/disk/x\nThe name is too long.",
+        {errnoError(ENAMETOOLONG, "/disk/x", Access::Write),
+         "Path/file access error. (error 75)\n/disk/x\nThe name is too long.",
          "パスまたはファイルにアクセスできません。 (エラー 75)\n/disk/x\n名前が長すぎます。", "name-too-long"},
         {ProgramError(err::DiskFull, "/disk/", Detail::NotEnoughRoom).withValues(3 << 20, 1 << 20),
          "The disk is full. (error 61)\n/disk/\n3.0 MiB are needed, 1.0 MiB are free.",
-         "ディスクの空き容量が不足しています。 (エラー 61)\n/disk/\n必要な空き容量: 3.0 MiB、空き容量: 1.0 MiB", "not-enough-room"},
-        {ProgramError(0, QString(), Detail::ChangedAfterRead), "The source changed after it was read, so it is not deleted.",
+         "ディスクの空き容量が不足しています。 (エラー 61)\n/disk/\n必要な空き容量: 3.0 MiB、空き容量: 1.0 MiB",
+         "not-enough-room"},
+        {ProgramError(0, QString(), Detail::ChangedAfterRead),
+         "The source changed after it was read, so it is not deleted.",
          "読み込んだ後に元のファイルが変更されたため、削除していません。", "changed-after-read"},
     };
     for (const Row &row : rows) {

@@ -5,9 +5,9 @@
 // local disk and on one mounted through FUSE, whichever way each reads.
 
 #include "mounts.h"
-#include "program_error.h"
 #include "posix_file_system.h"
 #include "posix_read_back.h"
+#include "program_error.h"
 #include "temp_tree.h"
 
 #include <QFile>

@@ -43,10 +43,8 @@ TEST(WholeFile, ReadsAFileUpToItsLimitAndNamesEachFailure)
         int number;
     };
     const Row rows[] = {
-        {"one byte past the limit", "ten", 9, err::PathFileAccess},
-        {"missing file", "gone", 10, err::FileNotFound},
-        {"missing folder", "gone/file", 10, err::PathNotFound},
-        {"a folder", "folder", 10, err::PathFileAccess},
+        {"one byte past the limit", "ten", 9, err::PathFileAccess}, {"missing file", "gone", 10, err::FileNotFound},
+        {"missing folder", "gone/file", 10, err::PathNotFound},     {"a folder", "folder", 10, err::PathFileAccess},
         {"a FIFO nobody writes", "fifo", 10, err::PathFileAccess}, // refused instead of waiting
     };
     for (const Row &row : rows) {

@@ -4,14 +4,13 @@
 
 #include "fake_preset_window.h"
 #include "mounts.h"
-
-#include <QFileInfo>
-#include "slot_files.h"
-#include "program_error.h"
 #include "preset_flows.h"
+#include "program_error.h"
+#include "slot_files.h"
 #include "temp_tree.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 

@@ -75,7 +75,9 @@ TEST(PresetRecord, ReadsBackThroughEveryReader)
         {"the example", example(), {}},
         {"empty texts", presetOf("", "", "", "", {0, 0, 0, 0, 0, 0}), {}},
         {"grayed flags", presetOf("/a", "/b", "", "#", {2, 2, 2, 2, 2, 2}), {}},
-        {"Japanese names in UTF-8", presetOf("/media/カード/", "/home/写真/ソフト表/", "旅行①～", "写###", {1, 0, 1, 1, 0, 0}), {}},
+        {"Japanese names in UTF-8",
+         presetOf("/media/カード/", "/home/写真/ソフト表/", "旅行①～", "写###", {1, 0, 1, 1, 0, 0}),
+         {}},
         {"a folder text of two lines", presetOf("/a\r\nb", "/c", "d,e", " ###", {0, 0, 1, 0, 0, 0}), {}},
         {"Japanese names in code page 932",
          presetOf("D:\\写真\\ソフト表\\", "E:\\保存\\", "旅行①～", "img###", {1, 0, 1, 0, 2, 1}),
@@ -142,8 +144,7 @@ TEST(PresetRecord, DamagedFilesStopEachReaderAtTheFirstBadField)
         int number[3];                  // per reader (startup, slot selection, reload); 0: no failure
         int kept[3];                    // the fields before the failure, which stay read
     };
-    const QByteArray binary =
-        QByteArray::fromHex("89504e470d0a1a0a0000000d49484452000000100000001008060000001ff3ff61");
+    const QByteArray binary = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452000000100000001008060000001ff3ff61");
     const Row rows[] = {
         {"missing file", {}, {53, 53, 53}, {0, 0, 0}},
         {"nine fields", firstFields(9), {62, 0, 62}, {9, 9, 9}},
@@ -172,8 +173,8 @@ TEST(PresetRecord, DamagedFilesStopEachReaderAtTheFirstBadField)
 
 TEST(PresetRecord, AQuoteInsideATextCutsItAndShiftsTheFieldsAfterIt)
 {
-    const PresetFields got = readPresetFields("\"my\"photos\",\"/dst/\",\"\",\"###\",0,0,0,0,0,0\r\n",
-                                              PresetReader::Reload, kPath);
+    const PresetFields got =
+        readPresetFields("\"my\"photos\",\"/dst/\",\"\",\"###\",0,0,0,0,0,0\r\n", PresetReader::Reload, kPath);
     EXPECT_EQ(got.values.mid(0, 5), QStringList({"my", "photos\"", "/dst/", "", "###"}));
 }
 
@@ -198,9 +199,10 @@ TEST(PresetRecord, FlagTextsAsCheckStates)
         int stateOrError; // a state 0..2, else the error number
     };
     const Row rows[] = {
-        {"0", 0},       {"1", 1},      {" 2 ", 2},        {"", 0},          {"+1", 1},      {"3", 380},
-        {"-1", 380},    {"32767", 380}, {"-32768", 380},  {"32768", 6},     {"-32769", 6},  {"1.0", 380},
-        {"1e0", 380},   {"one", 380},  {"１", 380},        {"00000000000000000000001", 1},
+        {"0", 0},        {"1", 1},     {" 2 ", 2},    {"", 0},
+        {"+1", 1},       {"3", 380},   {"-1", 380},   {"32767", 380},
+        {"-32768", 380}, {"32768", 6}, {"-32769", 6}, {"1.0", 380},
+        {"1e0", 380},    {"one", 380}, {"１", 380},   {"00000000000000000000001", 1},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.text);

@@ -43,8 +43,8 @@ inline QStringList controlsNamedWrongly(QWidget *window, const std::function<boo
                 const QObject *object = child->object();
                 wrong << QStringLiteral("%1 %2: \"%3\"")
                              .arg(int(role))
-                             .arg(object ? QString::fromLatin1(object->metaObject()->className()) +
-                                               u'/' + object->objectName()
+                             .arg(object ? QString::fromLatin1(object->metaObject()->className()) + u'/' +
+                                               object->objectName()
                                          : QStringLiteral("-"))
                              .arg(name);
             }

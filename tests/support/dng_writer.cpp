@@ -37,9 +37,18 @@ QByteArray longs(std::initializer_list<quint32> values)
     return bytes;
 }
 
-Entry shortEntry(std::initializer_list<quint16> values) { return {Short, quint32(values.size()), shorts(values)}; }
-Entry longEntry(quint32 value) { return {Long, 1, longs({value})}; }
-Entry asciiEntry(const char *text) { return {Ascii, quint32(qstrlen(text) + 1), QByteArray(text, qstrlen(text) + 1)}; }
+Entry shortEntry(std::initializer_list<quint16> values)
+{
+    return {Short, quint32(values.size()), shorts(values)};
+}
+Entry longEntry(quint32 value)
+{
+    return {Long, 1, longs({value})};
+}
+Entry asciiEntry(const char *text)
+{
+    return {Ascii, quint32(qstrlen(text) + 1), QByteArray(text, qstrlen(text) + 1)};
+}
 
 // One image file directory: tags in ascending order, values too long for
 // the entry placed right after it.

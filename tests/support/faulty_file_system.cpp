@@ -12,8 +12,7 @@ void FaultyFileSystem::failCall(Op op, int k, int errorNumber)
 }
 
 // Counts the call, runs the hooks around it and fails it where asked.
-template<typename Call>
-decltype(auto) FaultyFileSystem::watched(Op op, const QString &path, Call call)
+template<typename Call> decltype(auto) FaultyFileSystem::watched(Op op, const QString &path, Call call)
 {
     const int n = ++counts_[int(op)];
     if (before)
@@ -68,8 +67,7 @@ void FaultyFileSystem::verify(const QString &path, const Checksum &expected)
     watched(Op::Verify, path, [&] { inner().verify(path, expected); });
 }
 
-bool FaultyFileSystem::deleteIfUnchanged(const QString &path, const FileIdentity &identity,
-                                         const Checksum &bytesRead)
+bool FaultyFileSystem::deleteIfUnchanged(const QString &path, const FileIdentity &identity, const Checksum &bytesRead)
 {
     return watched(Op::Delete, path, [&] { return inner().deleteIfUnchanged(path, identity, bytesRead); });
 }

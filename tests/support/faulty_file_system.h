@@ -45,8 +45,7 @@ public:
     bool deleteIfUnchanged(const QString &path, const FileIdentity &identity, const Checksum &bytesRead) override;
 
 private:
-    template<typename Call>
-    decltype(auto) watched(Op op, const QString &path, Call call);
+    template<typename Call> decltype(auto) watched(Op op, const QString &path, Call call);
 
     std::atomic<int> counts_[int(Op::Count)] = {};
     struct Fault {

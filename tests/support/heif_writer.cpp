@@ -14,8 +14,7 @@ struct HeifDeleter {
     void operator()(heif_image_handle *handle) const { heif_image_handle_release(handle); }
     void operator()(heif_encoding_options *options) const { heif_encoding_options_free(options); }
 };
-template <typename T>
-using HeifPtr = std::unique_ptr<T, HeifDeleter>;
+template<typename T> using HeifPtr = std::unique_ptr<T, HeifDeleter>;
 
 HeifPtr<heif_image> heifImageOf(const QImage &picture)
 {

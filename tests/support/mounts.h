@@ -21,9 +21,9 @@ private:
 
 // In a GoogleTest test: mounts a tmpfs of size at mountPoint as `disk`,
 // or skips the test, saying why, where mounting is not possible.
-#define PAKURO_MOUNT_TMPFS_OR_SKIP(disk, mountPoint, size)                                                    \
-    TmpfsMount disk(mountPoint, size);                                                                         \
-    if (!disk.available())                                                                                     \
+#define PAKURO_MOUNT_TMPFS_OR_SKIP(disk, mountPoint, size)                                                             \
+    TmpfsMount disk(mountPoint, size);                                                                                 \
+    if (!disk.available())                                                                                             \
     GTEST_SKIP() << disk.whyNot().toStdString()
 
 class ExfatCard {
@@ -52,5 +52,4 @@ private:
 
 // Runs a command, returning its exit code (-1 when it could not start,
 // crashed, or was killed after timeoutMs; a negative timeout waits for ever).
-int runCommand(const QString &program, const QStringList &arguments, QString *output = nullptr,
-               int timeoutMs = -1);
+int runCommand(const QString &program, const QStringList &arguments, QString *output = nullptr, int timeoutMs = -1);

@@ -71,7 +71,10 @@ QString describeStranger(const QByteArray &bytes, const std::vector<const Photos
     for (const Photos *photos : known) {
         for (const auto &[name, content] : *photos) {
             if (content.startsWith(bytes))
-                return QString("holds only the first %1 of %2 bytes of %3").arg(bytes.size()).arg(content.size()).arg(name);
+                return QString("holds only the first %1 of %2 bytes of %3")
+                    .arg(bytes.size())
+                    .arg(content.size())
+                    .arg(name);
             if (bytes.size() == content.size() && bytes.left(4096) == content.left(4096))
                 return QString("holds %1 with damaged blocks").arg(name);
         }

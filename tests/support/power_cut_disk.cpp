@@ -10,7 +10,6 @@
 #include <QThread>
 
 #include <functional>
-
 #include <unistd.h>
 
 namespace {
@@ -97,10 +96,11 @@ PowerCutDisk::PowerCutDisk(const QString &toolPath, const QString &backing, cons
         whyNot_ = "power-cut-disk did not start: " + process_.errorString();
         return;
     }
-    running_ = waitFor([this] { return QFileInfo::exists(mountPoint_ + "/control") ||
-                                       process_.state() == QProcess::NotRunning; },
-                       kCommandTimeoutMs) &&
-               QFileInfo::exists(mountPoint_ + "/control");
+    running_ =
+        waitFor(
+            [this] { return QFileInfo::exists(mountPoint_ + "/control") || process_.state() == QProcess::NotRunning; },
+            kCommandTimeoutMs) &&
+        QFileInfo::exists(mountPoint_ + "/control");
     if (!running_) {
         process_.waitForFinished(100);
         whyNot_ = "power-cut-disk did not mount: " + QString::fromLocal8Bit(process_.readAll()).trimmed();
@@ -222,10 +222,11 @@ bool makeVolume(VolumeFormat format, const QString &image, int sizeMiB, QString 
     QString output;
     // The inode tables and the journal are written now: nothing of the
     // file system's own background work mixes with the writes under test.
-    const int result = format == VolumeFormat::Ext4
-                           ? runCommand("mkfs.ext4", {"-q", "-F", "-E", "lazy_itable_init=0,lazy_journal_init=0", image},
-                                        &output, kCommandTimeoutMs)
-                           : runCommand("mkfs.exfat", {image}, &output, kCommandTimeoutMs);
+    const int result =
+        format == VolumeFormat::Ext4
+            ? runCommand("mkfs.ext4", {"-q", "-F", "-E", "lazy_itable_init=0,lazy_journal_init=0", image}, &output,
+                         kCommandTimeoutMs)
+            : runCommand("mkfs.exfat", {image}, &output, kCommandTimeoutMs);
     if (result != 0)
         *whyNot = "cannot make the file system: " + output;
     return result == 0;

@@ -51,9 +51,9 @@ bool TempTree::exists(const QString &relative) const
 
 QStringList TempTree::entries(const QString &relative) const
 {
-    QStringList names = QDir(path(relative))
-                            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                       QDir::Unsorted);
+    QStringList names =
+        QDir(path(relative))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     names.sort();
     return names;
 }

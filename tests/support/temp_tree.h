@@ -11,7 +11,7 @@ class TempTree {
 public:
     TempTree();
 
-    QString path(const QString &relative = {}) const; // absolute, no final separator for ""
+    QString path(const QString &relative = {}) const;   // absolute, no final separator for ""
     QString folder(const QString &relative = {}) const; // absolute, with a final separator
 
     void write(const QString &relative, const QByteArray &content) const;

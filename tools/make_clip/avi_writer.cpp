@@ -41,7 +41,7 @@ public:
     QByteArray take() { return std::move(bytes_); }
 
 private:
-    template <typename T> void append(T value) { bytes_.append(reinterpret_cast<const char *>(&value), sizeof value); }
+    template<typename T> void append(T value) { bytes_.append(reinterpret_cast<const char *>(&value), sizeof value); }
 
     QByteArray bytes_;
     std::vector<qsizetype> starts_;
@@ -106,8 +106,7 @@ void writeStreamHeader(RiffBuilder &riff, QSize size, FrameCoding coding, quint3
         riff.putCode("mrle"); // the codec Windows names for RLE8
     else
         riff.put32(0); // uncompressed: no codec
-    for (quint32 value : {0u, 0u, 0u, microsecondsPerFrame, 1000000u, 0u, frameCount, largestFrame,
-                          0xffffffffu, 0u})
+    for (quint32 value : {0u, 0u, 0u, microsecondsPerFrame, 1000000u, 0u, frameCount, largestFrame, 0xffffffffu, 0u})
         riff.put32(value);
     for (int value : {0, 0, size.width(), size.height()})
         riff.put16(quint16(value));

@@ -30,8 +30,8 @@ void drawFolderBack(QPainter &painter, int left)
 {
     painter.setPen(kFolderEdge);
     painter.setBrush(kFolderBack);
-    painter.drawPolygon(QPolygon({{left, 10}, {left + 12, 10}, {left + 15, 13}, {left + 34, 13},
-                                  {left + 34, 30}, {left, 30}}));
+    painter.drawPolygon(
+        QPolygon({{left, 10}, {left + 12, 10}, {left + 15, 13}, {left + 34, 13}, {left + 34, 30}, {left, 30}}));
 }
 
 // The front flap, in front of a paper inside the folder.

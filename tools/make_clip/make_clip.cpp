@@ -16,8 +16,8 @@ int main(int argc, char **argv)
         return 2;
     }
     constexpr quint32 kMicrosecondsPerFrame = 70000;
-    const QByteArray clip = pakuro::writeAvi(pakuro::drawWorkingClip(), pakuro::FrameCoding::Rle8,
-                                             kMicrosecondsPerFrame);
+    const QByteArray clip =
+        pakuro::writeAvi(pakuro::drawWorkingClip(), pakuro::FrameCoding::Rle8, kMicrosecondsPerFrame);
     QSaveFile file(QString::fromLocal8Bit(argv[1]));
     if (!file.open(QIODevice::WriteOnly) || file.write(clip) != clip.size() || !file.commit()) {
         std::fprintf(stderr, "make_clip: cannot write %s\n", argv[1]);

@@ -111,8 +111,7 @@ QByteArray encodeRle8(const QImage &frame, const QImage *previous)
         const int line = height - 1 - row;
         if (row > 0)
             put(out, {0, 0});
-        RowEncoder(out, frame.constScanLine(line), previous ? previous->constScanLine(line) : nullptr,
-                   frame.width())
+        RowEncoder(out, frame.constScanLine(line), previous ? previous->constScanLine(line) : nullptr, frame.width())
             .encode();
     }
     put(out, {0, 1});

@@ -29,14 +29,13 @@
 
 #define FUSE_USE_VERSION 31
 
-#include <fuse3/fuse.h>
-
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fuse3/fuse.h>
 #include <map>
 #include <string>
 #include <sys/stat.h>
@@ -99,8 +98,8 @@ int commit()
     for (const auto &[block, bytes] : disk.unflushed) {
         off_t done = 0;
         while (done < kBlockSize) {
-            const ssize_t put = ::pwrite(disk.backing, bytes.data() + done, size_t(kBlockSize - done),
-                                         block * kBlockSize + done);
+            const ssize_t put =
+                ::pwrite(disk.backing, bytes.data() + done, size_t(kBlockSize - done), block * kBlockSize + done);
             if (put < 0)
                 return -errno;
             done += put;

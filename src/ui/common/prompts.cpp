@@ -25,8 +25,7 @@ public:
     {
         ask(owner, QMessageBox::NoIcon, text, QMessageBox::Ok, details);
     }
-    bool informWithAction(QWidget *owner, const QString &text, const QString &details,
-                          const QString &action) override
+    bool informWithAction(QWidget *owner, const QString &text, const QString &details, const QString &action) override
     {
         QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle), text, QMessageBox::Ok, owner);
         box.setDetailedText(details);

@@ -184,10 +184,12 @@ void Form1::createPreviewFrames(QWidget *area)
 
 void Form1::createFileLists(QWidget *area)
 {
-    sourceList = place(new FileListBox(fs_, QAbstractItemView::ExtendedSelection, FileListBox::Reads::SourceFiles, area), "File1",
-                       twipsRect(120, 1560, 2895, 1530));
-    destinationList = place(new FileListBox(fs_, QAbstractItemView::SingleSelection, FileListBox::Reads::FolderFiles, area), "File2",
-                            twipsRect(3240, 1560, 2895, 1530));
+    sourceList =
+        place(new FileListBox(fs_, QAbstractItemView::ExtendedSelection, FileListBox::Reads::SourceFiles, area),
+              "File1", twipsRect(120, 1560, 2895, 1530));
+    destinationList =
+        place(new FileListBox(fs_, QAbstractItemView::SingleSelection, FileListBox::Reads::FolderFiles, area), "File2",
+              twipsRect(3240, 1560, 2895, 1530));
 }
 
 void Form1::createOptionBoxes(QWidget *area)

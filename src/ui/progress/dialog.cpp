@@ -264,8 +264,8 @@ void Dialog::reportOutcome()
 // Only a move that took every selected file off a card that can be ejected.
 bool Dialog::offersEject(const TransferReport &report, CardEjector &ejector) const
 {
-    return report.sourceIsCard() && !report.stopped && report.sourcesLeft() == 0
-           && ejector.canEject(settings_.sourceFolder);
+    return report.sourceIsCard() && !report.stopped && report.sourcesLeft() == 0 &&
+           ejector.canEject(settings_.sourceFolder);
 }
 
 void Dialog::ejectCard(CardEjector &ejector)

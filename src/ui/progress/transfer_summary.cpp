@@ -87,10 +87,11 @@ QString detailsText(const TransferReport &report)
         if (plain(entry.outcome, report.deleteAsked))
             continue;
         // One line per entry: a name or a reason cannot add lines of its own.
-        QString line = shownName(shownEntryName(entry.name)) + QStringLiteral(": ") + outcomeReason(entry.outcome, report.deleteAsked);
+        QString line = shownName(shownEntryName(entry.name)) + QStringLiteral(": ") +
+                       outcomeReason(entry.outcome, report.deleteAsked);
         if (entry.reason)
-            line += QStringLiteral(" (") + shownMessage(*entry.reason).replace(QLatin1Char('\n'), QLatin1Char(' '))
-                    + QLatin1Char(')');
+            line += QStringLiteral(" (") + shownMessage(*entry.reason).replace(QLatin1Char('\n'), QLatin1Char(' ')) +
+                    QLatin1Char(')');
         lines << line;
     }
     return lines.join(QLatin1Char('\n'));

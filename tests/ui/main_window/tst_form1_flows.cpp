@@ -166,9 +166,9 @@ void TestForm1Flows::stoppingATransfer()
 void TestForm1Flows::aMoveFromACardSaysWhatStaysOnIt_data()
 {
     QTest::addColumn<bool>("wholeFixture"); // else three files in three folders, nothing besides
-    QTest::addColumn<int>("unselectedRow");  // -1: all stay selected
-    QTest::addColumn<QString>("closing");    // the message up to its summary
-    QTest::addColumn<QStringList>("left");   // the source list afterwards
+    QTest::addColumn<int>("unselectedRow"); // -1: all stay selected
+    QTest::addColumn<QString>("closing");   // the message up to its summary
+    QTest::addColumn<QStringList>("left");  // the source list afterwards
     QTest::newRow("card emptied") << false << -1 << "処理が終了しました。" << QStringList();
     QTest::newRow("unselected file") << false << 1
                                      << "処理が終了しました。\nカードには、まだ 1 件のファイルが残っています"

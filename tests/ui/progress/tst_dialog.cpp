@@ -741,8 +741,8 @@ void TestDialog::questionBoxTakesInputAlone()
 void TestDialog::ejectIsOfferedForAnEmptiedCard_data()
 {
     QTest::addColumn<bool>("move");
-    QTest::addColumn<bool>("nameTaken");   // a selected file is skipped and stays
-    QTest::addColumn<bool>("diskFull");    // the run fails
+    QTest::addColumn<bool>("nameTaken"); // a selected file is skipped and stays
+    QTest::addColumn<bool>("diskFull");  // the run fails
     QTest::addColumn<bool>("removable");
     QTest::addColumn<bool>("ejectPressed");
     QTest::addColumn<int>("answer");
@@ -781,7 +781,8 @@ void TestDialog::ejectIsOfferedForAnEmptiedCard()
     host->ejector = &ejector;
     prompts.takeAction = ejectPressed;
     prompts.actions.clear();
-    addSources({{"DCIM/100CANON/IMG_0001.JPG", true}, {"DCIM/101CANON/IMG_0002.JPG", true}, {"MISC/AUTPRINT.MRK", true}});
+    addSources(
+        {{"DCIM/100CANON/IMG_0001.JPG", true}, {"DCIM/101CANON/IMG_0002.JPG", true}, {"MISC/AUTPRINT.MRK", true}});
     QCOMPARE(host->entries(host->File1), QStringList({"DCIM/100CANON/IMG_0001.JPG", "DCIM/101CANON/IMG_0002.JPG"}));
     host->settings.deleteAfterTransfer = move ? 1 : 0;
     if (nameTaken)

@@ -1,8 +1,8 @@
 #include "tst_dialog_host.h"
 
 #include "animation.h"
-#include "dialog.h"
 #include "card_layout.h"
+#include "dialog.h"
 #include "folder_listing.h"
 #include "top_level_windows.h"
 
