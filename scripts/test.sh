@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+bash scripts/check-format.sh
 bash scripts/build.sh
 build_dir=${PAKURO_BUILD_DIR:-build}
 export QT_QPA_PLATFORM=offscreen
