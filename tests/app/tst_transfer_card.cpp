@@ -3,6 +3,7 @@
 // summary saying what stays on the card.
 
 #include "card_fixture.h"
+#include "mounts.h"
 #include "private_bus.h"
 #include "temp_tree.h"
 #include "transfer_run.h"
@@ -99,6 +100,30 @@ TEST(TransferCommand, MovesAWholeCardAndSaysWhatStaysOnIt)
         expected.sort();
         EXPECT_EQ(sources, expected);
     }
+}
+
+// A real card: exFAT through FUSE, whose inode numbers change between two
+// looks and whose file times are coarse. Renaming keeps both IMG_0001.JPG;
+// a move takes every camera file off and leaves what is outside.
+TEST(TransferCommand, MovesAWholeExfatCardOffIt)
+{
+    TempTree tree;
+    ExfatCard card(tree.path("card.img"), tree.path("card"), 32);
+    if (!card.available())
+        GTEST_SKIP() << card.whyNot().toStdString();
+    writeCameraCard(tree);
+    ASSERT_TRUE(card.remount()) << "the card is read from the device, not from memory";
+    tree.makeFolder("disk");
+    const CommandResult run =
+        transfer({"--verbose", "--rename", "--pattern", "trip-###", "--delete", tree.path("card"), tree.path("disk")});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString() << run.errors.toStdString();
+    EXPECT_TRUE(run.output.contains("; 2 stay on the card (2 outside the camera folders)")) << run.output.toStdString();
+    const QStringList copies = filesBelow(tree.path("disk"));
+    EXPECT_EQ(copies.size(), cardEntries().size()) << copies.join(' ').toStdString();
+    for (const QString &copy : copies)
+        EXPECT_TRUE(copy.startsWith("trip-")) << copy.toStdString();
+    ASSERT_TRUE(card.remount());
+    EXPECT_EQ(filesBelow(tree.path("card")), QStringList({"DCIM/CANONMSC/M0100.CTG", "MISC/AUTPRINT.MRK"}));
 }
 
 // --eject, against a fake UDisks2 on a bus of the test's own that this
