@@ -83,7 +83,8 @@ TEST(TransferCommand, AFileLargerThanTheDiskTakesIsRefusedAtOnceAndAlone)
     // Room for the large file, so that only its size stands in its way.
     ASSERT_EQ(runCommand("truncate", {"-s", "5G", tree.path("fat.img")}), 0);
     ASSERT_EQ(runCommand("mkfs.vfat", {"-F", "32", tree.path("fat.img")}), 0);
-    ASSERT_EQ(runCommand("fusefat", {"-o", "rw+", tree.path("fat.img"), tree.path("stick")}), 0);
+    if (runCommand("fusefat", {"-o", "rw+", tree.path("fat.img"), tree.path("stick")}) != 0)
+        GTEST_SKIP() << "fusefat cannot mount here (no FUSE?)";
     struct Unmount {
         QString at;
         ~Unmount() { runCommand("umount", {at}); }

@@ -229,7 +229,8 @@ TEST(CopiesFromACard, NeverReplaceAPhotoThroughItsNtfsShortName)
     QString loop;
     ASSERT_EQ(runCommand("truncate", {"-s", "32M", tree.path("ntfs.img")}), 0);
     ASSERT_EQ(runCommand("mkfs.ntfs", {"-F", "-Q", tree.path("ntfs.img")}), 0);
-    ASSERT_EQ(runCommand("losetup", {"-f", "--show", tree.path("ntfs.img")}, &loop), 0);
+    if (runCommand("losetup", {"-f", "--show", tree.path("ntfs.img")}, &loop) != 0)
+        GTEST_SKIP() << "no loop device here";
     loop = loop.trimmed();
     struct Detach {
         QString mount, loop;
@@ -239,7 +240,8 @@ TEST(CopiesFromACard, NeverReplaceAPhotoThroughItsNtfsShortName)
             runCommand("losetup", {"-d", loop});
         }
     } detach{tree.path("mount"), loop};
-    ASSERT_EQ(runCommand("ntfs-3g", {loop, tree.path("mount")}), 0);
+    if (runCommand("ntfs-3g", {loop, tree.path("mount")}) != 0)
+        GTEST_SKIP() << "ntfs-3g cannot mount here (no FUSE?)";
     tree.write("mount/Holiday-Sunset.jpg", "the only copy of the sunset");
     ASSERT_EQ(runCommand("setfattr",
                          {"-n", "system.ntfs_dos_name", "-v", "HOLIDA~1.JPG", tree.path("mount/Holiday-Sunset.jpg")}),

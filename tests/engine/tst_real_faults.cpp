@@ -258,7 +258,8 @@ TEST_F(RealFaults, AFuseDiskThatCannotBeReadBackKeepsEverySource)
         GTEST_SKIP() << "needs root, /dev/fuse and bindfs (package bindfs)";
     tree.makeFolder("real-disk");
     tree.makeFolder("disk");
-    ASSERT_EQ(runCommand("bindfs", {tree.path("real-disk"), tree.path("disk")}), 0);
+    if (runCommand("bindfs", {tree.path("real-disk"), tree.path("disk")}) != 0)
+        GTEST_SKIP() << "bindfs cannot mount here";
     struct Unmount {
         QString at;
         ~Unmount() { runCommand("umount", {at}); }
