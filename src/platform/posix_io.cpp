@@ -57,6 +57,21 @@ ssize_t readSome(int fd, char *buffer, size_t size)
     return got;
 }
 
+Checksum checksumToEnd(int fd, const QString &path)
+{
+    constexpr size_t kBufferSize = size_t(1) << 17;
+    Hasher hasher;
+    std::unique_ptr<char[]> buffer(new char[kBufferSize]);
+    for (;;) {
+        const ssize_t got = readSome(fd, buffer.get(), kBufferSize);
+        if (got < 0)
+            throwErrno(errno, path, Access::Read);
+        if (got == 0)
+            return hasher.result();
+        hasher.add(buffer.get(), size_t(got));
+    }
+}
+
 int writeAll(int fd, const char *data, size_t size)
 {
     while (size > 0) {

@@ -62,6 +62,9 @@ private:
 };
 
 ssize_t readSome(int fd, char *buffer, size_t size);
+// Reads fd from where it stands to its end and returns the checksum of
+// what it read; fails with path as a read.
+Checksum checksumToEnd(int fd, const QString &path);
 // Returns 0 or the errno of the failed write.
 int writeAll(int fd, const char *data, size_t size);
 

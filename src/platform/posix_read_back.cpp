@@ -21,7 +21,6 @@ namespace {
 constexpr size_t kAlignment = 4096;
 // Larger files are read in pieces of this size.
 constexpr size_t kLargestRead = size_t(4) << 20;
-constexpr size_t kBufferedRead = size_t(1) << 17;
 // Below this, dropping the pages again after reading costs more than it saves.
 constexpr qint64 kDropAfterwards = qint64(1) << 20;
 
@@ -106,21 +105,12 @@ Checksum readAfterDroppingCache(const QString &path, qint64 expectedSize)
     if (!in.valid())
         throwErrno(errno, path, Access::Read);
     ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_DONTNEED);
-    Hasher hasher;
-    std::unique_ptr<char[]> buffer(new char[kBufferedRead]);
-    for (;;) {
-        const ssize_t got = readSome(in.get(), buffer.get(), kBufferedRead);
-        if (got < 0)
-            throwErrno(errno, path, Access::Read);
-        if (got == 0)
-            break;
-        hasher.add(buffer.get(), size_t(got));
-    }
+    const Checksum found = checksumToEnd(in.get(), path);
     // What was read back is not kept: a large card would push out the
     // pages of everything else.
     if (expectedSize >= kDropAfterwards)
         ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_DONTNEED);
-    return hasher.result();
+    return found;
 }
 
 } // namespace pakuro::posix

@@ -23,8 +23,6 @@ using namespace posix;
 
 namespace {
 
-constexpr size_t kReadBuffer = size_t(1) << 17;
-
 // File systems whose inode numbers stay with a file and whose change time
 // moves with every write (no program can set it back). On the others (the
 // FAT family, FUSE, network file systems) a file may get a new inode number
@@ -67,20 +65,6 @@ QString heldPathFor(const QString &path)
            QString::number(QRandomGenerator::global()->generate64(), 16) + QStringLiteral(".held");
 }
 
-bool sameBytes(int fd, const Checksum &bytesRead, const QString &path)
-{
-    Hasher hasher;
-    std::unique_ptr<char[]> buffer(new char[kReadBuffer]);
-    for (;;) {
-        const ssize_t got = readSome(fd, buffer.get(), kReadBuffer);
-        if (got < 0)
-            throwErrno(errno, path, Access::Read);
-        if (got == 0)
-            return hasher.result() == bytesRead;
-        hasher.add(buffer.get(), size_t(got));
-    }
-}
-
 // Whether the file held aside is the one that was read and checked
 // under the source's name.
 bool heldIsAsRead(const QByteArray &held, const struct stat &checked, bool keepsIdentity, const FileIdentity &read,
@@ -94,7 +78,7 @@ bool heldIsAsRead(const QByteArray &held, const struct stat &checked, bool keeps
         throwErrno(errno, path, Access::Read);
     if (!looksAsRead(opened, read))
         return false;
-    if (keepsIdentity ? opened.st_ino != checked.st_ino : !sameBytes(file.get(), bytesRead, path))
+    if (keepsIdentity ? opened.st_ino != checked.st_ino : !(checksumToEnd(file.get(), path) == bytesRead))
         return false;
     // Nothing written meanwhile through a descriptor opened earlier.
     struct stat last;
