@@ -33,12 +33,8 @@ constexpr qint64 kFatLargestFile = (qint64(1) << 32) - 1;
 
 } // namespace
 
-std::optional<qint64> PosixFileSystem::largestFile(const QString &folder)
+std::optional<qint64> PosixFileSystem::largestFile(int fd, quint64 device)
 {
-    struct stat info;
-    if (::stat(nativePath(folder).constData(), &info) != 0)
-        return std::nullopt;
-    const quint64 device = quint64(info.st_dev);
     {
         std::lock_guard lock(mutex_);
         const auto known = largestFileByDevice_.constFind(device);
@@ -48,12 +44,12 @@ std::optional<qint64> PosixFileSystem::largestFile(const QString &folder)
     // FAT keeps a file's size in 32 bits, in the kernel or through FUSE.
     qint64 largest = -1;
     struct statfs fileSystem;
-    if (::statfs(nativePath(folder).constData(), &fileSystem) == 0) {
+    if (::fstatfs(fd, &fileSystem) == 0) {
         const auto type = static_cast<unsigned long>(fileSystem.f_type);
         if (type == 0x4d44)
             largest = kFatLargestFile;
         else if (type == 0x65735546) {
-            const auto mount = mountOfDevice(info.st_dev);
+            const auto mount = mountOfDevice(dev_t(device));
             if (mount && mount->first == "fuse.fusefat")
                 largest = kFatLargestFile;
         }

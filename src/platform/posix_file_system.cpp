@@ -7,7 +7,6 @@
 #include "program_error.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -49,25 +48,6 @@ bool syncfsReachesDevice(long type)
     return false;
 }
 
-// The process's umask, read without changing it (umask() would change it
-// for every thread for a moment).
-mode_t readCreationMask()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok)
-                    return mode_t(mask & 0777);
-            }
-        }
-    }
-    return 022;
-}
-mode_t creationMask = 022;
-
 // Once per process: a write past the file size limit becomes a clear
 // error instead of a signal that kills the program without a word, and
 // a batch of copies awaiting their names may hold many descriptors.
@@ -76,7 +56,6 @@ void prepareProcess()
     static std::once_flag once;
     std::call_once(once, [] {
         ::signal(SIGXFSZ, SIG_IGN);
-        creationMask = readCreationMask();
         struct rlimit files;
         if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
             files.rlim_cur = files.rlim_max;
@@ -85,14 +64,11 @@ void prepareProcess()
     });
 }
 
-// A link on a card that leads out of its folder (to /etc/shadow, say)
-// is never followed: its target is not one of the card's photos.
+// Whether the link source leads out of its folder (to /etc/shadow, say):
+// such a link is never followed, its target is not one of the card's photos.
 bool linkLeadsOutside(const QString &source)
 {
     const QByteArray native = nativePath(source);
-    struct stat link;
-    if (::lstat(native.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
-        return false;
     const std::unique_ptr<char, decltype(&std::free)> target(::realpath(native.constData(), nullptr), &std::free);
     const std::unique_ptr<char, decltype(&std::free)> folder(
         ::realpath(nativePath(folderOf(source)).constData(), nullptr), &std::free);
@@ -196,13 +172,17 @@ std::unique_ptr<StagedCopy> PosixFileSystem::stageCopy(const QString &source, co
                                                        Checksumming checksumming)
 {
     const QByteArray nativeSource = nativePath(source);
-    if (linkLeadsOutside(source))
-        return nullptr;
     // Not even opened unless it is a regular file: opening a device can
     // have effects of its own, and a FIFO would wait for a writer.
     struct stat before;
-    if (::stat(nativeSource.constData(), &before) != 0)
+    if (::lstat(nativeSource.constData(), &before) != 0)
         throwErrno(errno, source, Access::Read);
+    if (S_ISLNK(before.st_mode)) {
+        if (linkLeadsOutside(source))
+            return nullptr;
+        if (::stat(nativeSource.constData(), &before) != 0)
+            throwErrno(errno, source, Access::Read);
+    }
     if (!S_ISREG(before.st_mode))
         return nullptr;
     Fd in(::open(nativeSource.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -213,18 +193,18 @@ std::unique_ptr<StagedCopy> PosixFileSystem::stageCopy(const QString &source, co
         throwErrno(errno, source, Access::Read);
     if (!S_ISREG(opened.st_mode))
         return nullptr;
-    if (const std::optional<qint64> largest = largestFile(targetFolder); largest && opened.st_size > *largest)
-        throw ProgramError(err::PathFileAccess, source, Detail::FileTooLarge).withValues(*largest);
     if (opened.st_size >= kAdviceWorthwhile)
         ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
-    auto copy = std::make_unique<PosixStagedCopy>(targetFolder);
+    // A copy is never readable by more people than its source, as cp makes
+    // it; we keep reading and writing it ourselves, to check and name it.
+    auto copy = std::make_unique<PosixStagedCopy>(targetFolder, (opened.st_mode & 0777) | 0600);
     struct stat target;
     if (::fstat(copy->fd(), &target) != 0)
         throwErrno(errno, targetFolder, Access::Write);
-    // A copy is never readable by more people than its source, as cp
-    // makes it (FAT and exFAT keep no such bits: nothing to do there).
-    ::fchmod(copy->fd(), opened.st_mode & 0777 & ~creationMask);
+    if (const std::optional<qint64> largest = largestFile(copy->fd(), quint64(target.st_dev));
+        largest && opened.st_size > *largest)
+        throw ProgramError(err::PathFileAccess, source, Detail::FileTooLarge).withValues(*largest);
     CopyFailure failure;
     if (checksumming == Checksumming::Take) {
         Hasher hasher;

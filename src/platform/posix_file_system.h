@@ -43,16 +43,15 @@ public:
     std::unique_ptr<JournalFile> startJournal(const QString &folder) override;              // posix_journal.cpp
     std::vector<std::unique_ptr<LeftJournal>> leftJournals(const QString &folder) override; // posix_journal.cpp
 
-    // The largest file the file system holding folder takes, where it
-    // takes fewer bytes than any card holds (FAT).
-    std::optional<qint64> largestFile(const QString &folder); // posix_disk_limits.cpp
-
     // Whether the file system holding folder is flushed per file.
     bool flushesPerFile(const QString &folder);
 
 private:
     bool flushesPerFile(int fd);
     bool flushesPerFile(int fd, quint64 device); // device: the one fd is on
+    // The largest file the file system of fd (on device) takes, where it
+    // takes fewer bytes than a card may hold (FAT).
+    std::optional<qint64> largestFile(int fd, quint64 device); // posix_disk_limits.cpp
     bool kernelCopyWorks(quint64 sourceDevice, quint64 targetDevice);
     void noteKernelCopyRefused(quint64 sourceDevice, quint64 targetDevice);
 

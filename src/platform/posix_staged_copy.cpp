@@ -34,11 +34,11 @@ QString hiddenTemporaryPath(const QString &folder)
 }
 
 // A hidden, not yet used name in folder; the file is created exclusively.
-int createNamedTemporary(const QString &folder, QString *temporaryPath)
+int createNamedTemporary(const QString &folder, mode_t mode, QString *temporaryPath)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString candidate = hiddenTemporaryPath(folder);
-        const int fd = ::open(nativePath(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(nativePath(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
             *temporaryPath = candidate;
             return fd;
@@ -87,9 +87,9 @@ bool isLeftoverName(const QString &name)
     return name.at(kLeftoverPrefix.size() + kRandomDigits) == QLatin1Char('-') && mark == markOf(random);
 }
 
-PosixStagedCopy::PosixStagedCopy(const QString &folder) : folder_(folder)
+PosixStagedCopy::PosixStagedCopy(const QString &folder, mode_t mode) : folder_(folder)
 {
-    const int fd = ::open(nativePath(folder).constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+    const int fd = ::open(nativePath(folder).constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, mode);
     if (fd >= 0) {
         fd_ = Fd(fd);
         return;
@@ -99,7 +99,7 @@ PosixStagedCopy::PosixStagedCopy(const QString &folder) : folder_(folder)
     if (errno == ENOSPC || errno == EDQUOT || errno == EACCES || errno == EROFS || errno == EMFILE || errno == ENFILE)
         throwErrno(errno, folder, Access::Write);
     // Not supported here: fall back to a hidden named file.
-    fd_ = Fd(createNamedTemporary(folder, &path_));
+    fd_ = Fd(createNamedTemporary(folder, mode, &path_));
 }
 
 PosixStagedCopy::~PosixStagedCopy()

@@ -3,6 +3,8 @@
 #include "file_system.h"
 #include "posix_io.h"
 
+#include <sys/types.h>
+
 namespace pakuro::posix {
 
 // The temporary file a copy is written to before it gets its final name.
@@ -12,7 +14,8 @@ namespace pakuro::posix {
 // a killed transfer.
 class PosixStagedCopy : public StagedCopy {
 public:
-    explicit PosixStagedCopy(const QString &folder);
+    // mode: the permission bits the copy is created with (less the umask).
+    PosixStagedCopy(const QString &folder, mode_t mode);
     // Discards the copy unless it was named.
     ~PosixStagedCopy() override;
 
