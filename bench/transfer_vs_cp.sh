@@ -4,8 +4,8 @@
 #   bench/transfer_vs_cp.sh PATH/TO/pakuro-transfer [pairs]
 # Builds its fixtures in a temporary folder on the same disk as /tmp (or
 # $BENCH_DIR). BENCH_CASES picks cases by their tags (default: all of
-#   copy8 rename10k scaling delete10k plain100k rename50k fuse cardexfat).
-# The cases tagged delete10k, plain100k, rename50k, fuse and cardexfat need root: each
+#   copy8 rename10k scaling delete10k plain100k rename50k fuse cardexfat busy).
+# The cases tagged delete10k, plain100k, rename50k, fuse, cardexfat and busy need root: each
 # of their runs gets a freshly made disk (emptying a folder of 100,000
 # files would take longer than copying it), and fuse mounts an exFAT disk
 # through FUSE, whose copies are flushed one by one.
@@ -13,10 +13,11 @@ set -euo pipefail
 
 transfer=$(realpath "$1")
 pairs=${2:-5}
-cases=${BENCH_CASES:-copy8 rename10k scaling delete10k plain100k rename50k fuse cardexfat}
+cases=${BENCH_CASES:-copy8 rename10k scaling delete10k plain100k rename50k fuse cardexfat busy}
 work=$(mktemp -d "${BENCH_DIR:-/tmp}/pakuro-bench.XXXXXX")
 mounted=()
 cleanup() {
+  stop_writer
   for point in "${mounted[@]}"; do umount "$point" 2>/dev/null || umount -l "$point" 2>/dev/null || true; done
   for loop in "$work"/*.img.loop; do [ -f "$loop" ] && losetup -d "$(cat "$loop")" 2>/dev/null; done
   rm -rf "$work"
@@ -61,6 +62,25 @@ fresh_disk() {
     mount -o loop,nodiscard "$image" "$point"
   fi
   [[ " ${mounted[*]} " == *" $point "* ]] || mounted+=("$point")
+}
+
+# Another program writing to the destination's disk: it rewrites four
+# files of 64 MiB there, about 200 MB/s, for as long as it runs.
+writer=
+start_writer() { # folder
+  mkdir -p "$1"
+  (
+    trap exit TERM
+    for ((k = 0; ; k = (k + 1) % 4)); do
+      dd if=/dev/zero of="$1/noise$k" bs=1M count=64 status=none
+      sleep 0.3
+    done
+  ) &
+  writer=$!
+}
+stop_writer() {
+  if [ -n "$writer" ]; then kill "$writer" 2>/dev/null || true; wait "$writer" 2>/dev/null || true; fi
+  writer=
 }
 
 # run_case NAME PREPARE OURS REFERENCE: PREPARE runs untimed before each
@@ -227,4 +247,18 @@ if wanted cardexfat; then
   else
     echo "(exFAT through FUSE is not available: its case skipped)"
   fi
+fi
+
+if wanted busy; then
+  echo "== moves onto a fresh ext4 disk that another program writes about 200 MB/s to, during both timed runs"
+  make_files "$work/fixture10k" 10000 16
+  make_files "$work/fixture8m" 100 8192
+  for fixture in fixture10k fixture8m; do
+    prepare='stop_writer; fresh_disk card 1200; cp -r "$work/'"$fixture"'" "$work/card/src"; fresh_disk disk 2000; start_writer "$work/disk/.other"'
+    run_case "$fixture onto a busy disk, delete (verified), reference cp+sync+rm" "$prepare" \
+      '"$transfer" --delete "$work/card/src" "$work/disk"' \
+      'cp "$work/card/src"/* "$work/disk"/ && sync && rm "$work/card/src"/*'
+    stop_writer
+  done
+  rm -rf "$work/fixture10k" "$work/fixture8m"
 fi

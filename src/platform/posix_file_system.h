@@ -8,6 +8,9 @@
 #include <mutex>
 
 namespace pakuro {
+namespace posix {
+enum class ExclusiveMove : unsigned char; // posix_io.h
+}
 
 // The file services on a POSIX system.
 //
@@ -52,6 +55,13 @@ private:
     // The largest file the file system of fd (on device) takes, where it
     // takes fewer bytes than a card may hold (FAT).
     std::optional<qint64> largestFile(int fd, quint64 device); // posix_disk_limits.cpp
+    // What deleting sources on a device needs to know of its file system.
+    struct SourceDisk {
+        bool keepsIdentity = false; // inode numbers and change times to go by
+        posix::ExclusiveMove move{}; // not known yet
+    };
+    SourceDisk sourceDisk(const QString &path, quint64 device); // posix_source_deletion.cpp
+    void noteSourceDisk(quint64 device, const SourceDisk &disk);
     bool kernelCopyWorks(quint64 sourceDevice, quint64 targetDevice);
     void noteKernelCopyRefused(quint64 sourceDevice, quint64 targetDevice);
 
@@ -59,6 +69,7 @@ private:
     QHash<quint64, bool> perFileByDevice_;            // guarded by mutex_
     QSet<QPair<quint64, quint64>> kernelCopyRefused_; // guarded by mutex_
     QHash<quint64, qint64> largestFileByDevice_;      // -1: no limit; guarded by mutex_
+    QHash<quint64, SourceDisk> sourceDisks_;          // guarded by mutex_
     QHash<QString, QString> lastNamedIn_;             // per folder, for flushing names per file; guarded by mutex_
 };
 

@@ -113,22 +113,36 @@ Fd openFolder(const QString &folder)
 
 bool moveWithoutReplacing(const QByteArray &from, const QByteArray &to, const QString &toPath)
 {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno == EEXIST)
-        return false;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        throwErrno(errno, toPath, Access::Write);
+    ExclusiveMove way = ExclusiveMove::Unknown;
+    return moveWithoutReplacing(from, to, toPath, way);
+}
 
-    // The file system has no exclusive rename: a hard link fails on a taken name as well.
-    if (::link(from.constData(), to.constData()) == 0) {
-        ::unlink(from.constData());
-        return true;
+bool moveWithoutReplacing(const QByteArray &from, const QByteArray &to, const QString &toPath, ExclusiveMove &way)
+{
+    if (way == ExclusiveMove::Unknown || way == ExclusiveMove::Rename) {
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+            way = ExclusiveMove::Rename;
+            return true;
+        }
+        if (errno == EEXIST)
+            return false;
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            throwErrno(errno, toPath, Access::Write);
+        way = ExclusiveMove::Link;
     }
-    if (errno == EEXIST)
-        return false;
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
-        throwErrno(errno, toPath, Access::Write);
+
+    if (way == ExclusiveMove::Link) {
+        // The file system has no exclusive rename: a hard link fails on a taken name as well.
+        if (::link(from.constData(), to.constData()) == 0) {
+            ::unlink(from.constData());
+            return true;
+        }
+        if (errno == EEXIST)
+            return false;
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+            throwErrno(errno, toPath, Access::Write);
+        way = ExclusiveMove::CheckThenMove;
+    }
 
     // Nor hard links (exFAT and FAT, through the kernel or FUSE): check,
     // then move. The transfer holds the folder's lock, so no other transfer

@@ -68,9 +68,21 @@ Checksum checksumToEnd(int fd, const QString &path);
 // Returns 0 or the errno of the failed write.
 int writeAll(int fd, const char *data, size_t size);
 
+// How a file system lets a file be moved onto a name without replacing
+// what is there, as far as it is known yet.
+enum class ExclusiveMove : unsigned char {
+    Unknown,
+    Rename,         // an exclusive rename
+    Link,           // no exclusive rename; a hard link, then an unlink
+    CheckThenMove,  // neither (exFAT, FAT): the name is looked at, then taken
+};
+
 // Moves from to to without ever replacing what is there. Returns false
-// when the name to is taken; fails with toPath on any other error.
+// when the name to is taken; fails with toPath on any other error. way
+// remembers what the file system offered, so that moves on it do not
+// try again what it refused.
 bool moveWithoutReplacing(const QByteArray &from, const QByteArray &to, const QString &toPath);
+bool moveWithoutReplacing(const QByteArray &from, const QByteArray &to, const QString &toPath, ExclusiveMove &way);
 
 // The type and source of the mount of a device, as /proc/self/mountinfo
 // lists them ("fuseblk", "/dev/sdb1"; "fuse.fusefat", "fusefat").

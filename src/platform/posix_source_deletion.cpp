@@ -104,28 +104,55 @@ void putBack(const QByteArray &held, const QString &path)
 
 } // namespace
 
+PosixFileSystem::SourceDisk PosixFileSystem::sourceDisk(const QString &path, quint64 device)
+{
+    {
+        std::lock_guard lock(mutex_);
+        const auto known = sourceDisks_.constFind(device);
+        if (known != sourceDisks_.constEnd())
+            return *known;
+    }
+    struct statfs fileSystem;
+    if (::statfs(nativePath(folderOf(path)).constData(), &fileSystem) != 0)
+        return {}; // asked again next time
+    SourceDisk disk{keepsFileIdentity(static_cast<unsigned long>(fileSystem.f_type)), ExclusiveMove::Unknown};
+    noteSourceDisk(device, disk);
+    return disk;
+}
+
+void PosixFileSystem::noteSourceDisk(quint64 device, const SourceDisk &disk)
+{
+    std::lock_guard lock(mutex_);
+    sourceDisks_.insert(device, disk);
+}
+
 bool PosixFileSystem::deleteIfUnchanged(const QString &path, const FileIdentity &read, const Checksum &bytesRead)
 {
     const QByteArray native = nativePath(path);
-    struct stat checked;
-    if (::stat(native.constData(), &checked) != 0) {
-        if (errno != ENOENT)
-            throwErrno(errno, path, Access::Read);
-        failIfMediumGone(path, read);
-        return false;
+    SourceDisk disk = sourceDisk(path, read.device);
+    struct stat checked {};
+    // Where a file keeps its identity, its name is looked at first: a file
+    // that is not the one read is never even moved. Elsewhere that look
+    // would tell nothing the check of the held file does not, and on a
+    // card through FUSE each look is a round trip to its program.
+    if (disk.keepsIdentity) {
+        if (::stat(native.constData(), &checked) != 0) {
+            if (errno != ENOENT)
+                throwErrno(errno, path, Access::Read);
+            failIfMediumGone(path, read);
+            return false;
+        }
+        if (!looksAsRead(checked, read) ||
+            !(identityOf(checked).sameFileAs(read) && identityOf(checked).changedNs == read.changedNs))
+            return false;
     }
-    if (!looksAsRead(checked, read))
-        return false;
-    struct statfs fileSystem;
-    const bool keepsIdentity = ::statfs(native.constData(), &fileSystem) == 0 &&
-                               keepsFileIdentity(static_cast<unsigned long>(fileSystem.f_type));
-    if (keepsIdentity && !(identityOf(checked).sameFileAs(read) && identityOf(checked).changedNs == read.changedNs))
-        return false;
 
     const QString heldPath = heldPathFor(path);
     const QByteArray held = nativePath(heldPath);
     try {
-        if (!moveWithoutReplacing(native, held, path))
+        const bool moved = moveWithoutReplacing(native, held, path, disk.move);
+        noteSourceDisk(read.device, disk);
+        if (!moved)
             return false; // a random name taken: try again another time
     } catch (const ProgramError &error) {
         if (error.systemError() != ENOENT)
@@ -135,7 +162,7 @@ bool PosixFileSystem::deleteIfUnchanged(const QString &path, const FileIdentity 
     }
     bool asRead = false;
     try {
-        asRead = heldIsAsRead(held, checked, keepsIdentity, read, bytesRead, path);
+        asRead = heldIsAsRead(held, checked, disk.keepsIdentity, read, bytesRead, path);
     } catch (const ProgramError &) {
         putBack(held, path);
         throw;
