@@ -57,7 +57,7 @@ private:
     std::optional<qint64> largestFile(int fd, quint64 device); // posix_disk_limits.cpp
     // What deleting sources on a device needs to know of its file system.
     struct SourceDisk {
-        bool keepsIdentity = false; // inode numbers and change times to go by
+        bool keepsIdentity = false;  // inode numbers and change times to go by
         posix::ExclusiveMove move{}; // not known yet
     };
     SourceDisk sourceDisk(const QString &path, quint64 device); // posix_source_deletion.cpp

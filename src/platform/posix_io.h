@@ -72,9 +72,9 @@ int writeAll(int fd, const char *data, size_t size);
 // what is there, as far as it is known yet.
 enum class ExclusiveMove : unsigned char {
     Unknown,
-    Rename,         // an exclusive rename
-    Link,           // no exclusive rename; a hard link, then an unlink
-    CheckThenMove,  // neither (exFAT, FAT): the name is looked at, then taken
+    Rename,        // an exclusive rename
+    Link,          // no exclusive rename; a hard link, then an unlink
+    CheckThenMove, // neither (exFAT, FAT): the name is looked at, then taken
 };
 
 // Moves from to to without ever replacing what is there. Returns false
