@@ -74,7 +74,8 @@ std::optional<qint64> PosixFileSystem::freeBytes(const QString &folder)
 {
     struct statvfs info;
     Fd dir = openFolder(folder);
-    if (::fstatvfs(dir.get(), &info) != 0)
+    // A file system that tells no size at all (fusefat) tells nothing of its room either.
+    if (::fstatvfs(dir.get(), &info) != 0 || info.f_blocks == 0)
         return std::nullopt;
     return qint64(info.f_bavail) * qint64(info.f_frsize);
 }
