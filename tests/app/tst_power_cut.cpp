@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -380,6 +381,8 @@ TEST_P(PowerCut, EveryPhotoIsOnTheCardOrWholeOnTheDisk)
 TEST_P(PowerCutModel, KeepsOnlyWhatWasFlushed)
 {
     const VolumeFormat format = GetParam();
+    if (const QString why = formatUnavailableReason(format); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     std::mt19937 random(seed());
     const Photos photos = makePhotos(2, random, 64, 64);
     const QString flushed = photos.begin()->first;
@@ -417,50 +420,89 @@ TEST_P(PowerCutModel, KeepsOnlyWhatWasFlushed)
         << "a file never flushed must not survive the cut whole, or the disk keeps more than it should";
 }
 
-// A disk that takes every write and keeps none (a failing stick, one that
-// fakes its capacity): every copy read back is found wrong, or cannot be
-// checked, so no source is deleted.
-TEST_P(PowerCutModel, ADiskThatKeepsNoWriteNeverHasASourceDeleted)
+// Disks that take writes and keep some of them only: one that keeps none (a
+// failing stick), one that keeps nothing past its real capacity (a stick
+// that fakes its size). Whatever the file system, a photo is deleted from
+// the card only when its copy is really on the disk.
+struct FakingDisk {
+    VolumeFormat format;
+    long keepsBelowMiB; // writes from this MiB on are taken and dropped
+};
+
+class FakingDiskTest : public PowerCutFixture, public ::testing::WithParamInterface<FakingDisk> {};
+
+TEST_P(FakingDiskTest, NoPhotoIsDeletedWithoutItsCopy)
 {
-    const VolumeFormat format = GetParam();
+    const auto [format, keepsBelowMiB] = GetParam();
+    if (const QString why = formatUnavailableReason(format); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     std::mt19937 random(seed());
-    const Photos photos = makePhotos(12, random, 48, 256);
+    // Enough bytes that some copies land past the capacity a faking stick keeps.
+    const Photos photos = makePhotos(keepsBelowMiB == 0 ? 12 : 40, random, 48, keepsBelowMiB == 0 ? 256 : 640);
     PowerCutRig rig(tree_.path("work"));
     QString whyNot;
     ASSERT_TRUE(rig.makeTemplate(format, {}, &whyNot)) << whyNot.toStdString();
     const QString work = tree_.path("work");
     ASSERT_TRUE(QFile::copy(work + "/template.img", rig.image()));
     ASSERT_TRUE(QDir().mkpath(rig.card()) && writePhotos(rig.card(), photos));
-    VolumeOnPowerCutDisk stack(format, rig.image(), work);
-    ASSERT_TRUE(stack.whyNot().isEmpty()) << stack.whyNot().toStdString();
-    PowerCutDisk &disk = stack.disk;
-    ASSERT_TRUE(disk.command("forget-from 0"));
+    {
+        VolumeOnPowerCutDisk stack(format, rig.image(), work);
+        ASSERT_TRUE(stack.whyNot().isEmpty()) << stack.whyNot().toStdString();
+        ASSERT_TRUE(stack.disk.command(QString("forget-from %1").arg(qint64(keepsBelowMiB) << 20)));
 
-    TransferProcess transfer({"--delete", rig.card(), work + "/volume"});
-    ASSERT_TRUE(transfer.started());
-    ASSERT_TRUE(transfer.waitForExit(kTransferTimeoutMs)) << "the transfer did not end";
-    EXPECT_NE(transfer.exitCode(), 0) << transfer.output().toStdString();
-    EXPECT_GT(disk.counters().writes, 0);
-    const Photos card = readFiles(rig.card());
-    for (const auto &[name, bytes] : photos) {
-        EXPECT_TRUE(card.count(name) && card.at(name) == bytes)
-            << name.toStdString() << " was deleted from the card although its copy is on no disk";
+        TransferProcess transfer({"--delete", rig.card(), work + "/volume"});
+        ASSERT_TRUE(transfer.started());
+        ASSERT_TRUE(transfer.waitForExit(kTransferTimeoutMs)) << "the transfer did not end";
+        EXPECT_NE(transfer.exitCode(), 0)
+            << "a disk that kept no copy whole cannot have taken them all: " << transfer.output().toStdString();
+        stack.volume.unmount(); // some FUSE programs write only now
+        EXPECT_GT(stack.disk.counters().writes, 0);
     }
+    // What the disk holds once it is mounted again, as the user finds it.
+    LoopDevice loop(rig.image());
+    QString report;
+    repairVolume(format, loop.device(), &report);
+    MountedVolume volume(format, loop.device(), work + "/check");
+    // A disk that no longer mounts holds no copy the user can have.
+    const Photos disk = volume.available() ? readFiles(work + "/check") : Photos{};
+    const Photos card = readFiles(rig.card());
+    std::set<QByteArray> copies;
+    for (const auto &[name, bytes] : disk)
+        copies.insert(bytes);
+    int deleted = 0;
+    for (const auto &[name, bytes] : photos) {
+        const bool onCard = card.count(name) && card.at(name) == bytes;
+        deleted += onCard ? 0 : 1;
+        EXPECT_TRUE(onCard || copies.count(bytes))
+            << name.toStdString() << " was deleted from the card although its copy is not on the disk";
+    }
+    std::cout << formatName(format).toStdString() << ", writes kept below " << keepsBelowMiB << " MiB: " << deleted
+              << " of " << photos.size() << " photos moved" << (volume.available() ? "" : "; the disk does not mount")
+              << "\n";
 }
+
+const FakingDisk kFakingDisks[] = {
+    {VolumeFormat::Ext4, 0},    {VolumeFormat::Exfat, 0}, {VolumeFormat::Ntfs, 0},
+    {VolumeFormat::FatFuse, 0}, {VolumeFormat::Ext4, 8},  {VolumeFormat::Ntfs, 8},
+};
 
 std::string caseName(const ::testing::TestParamInfo<Case> &info)
 {
     const auto &[format, scenario] = info.param;
-    return (format == VolumeFormat::Ext4 ? "ext4_" : "exfat_") + std::string(scenario.name);
+    return formatTag(format) + "_" + scenario.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Transfers, PowerCut,
                          ::testing::Combine(::testing::Values(VolumeFormat::Ext4, VolumeFormat::Exfat),
                                             ::testing::ValuesIn(kScenarios)),
                          caseName);
-INSTANTIATE_TEST_SUITE_P(FileSystems, PowerCutModel, ::testing::Values(VolumeFormat::Ext4, VolumeFormat::Exfat),
-                         [](const ::testing::TestParamInfo<VolumeFormat> &info) {
-                             return info.param == VolumeFormat::Ext4 ? std::string("ext4") : std::string("exfat");
+INSTANTIATE_TEST_SUITE_P(FileSystems, PowerCutModel,
+                         ::testing::Values(VolumeFormat::Ext4, VolumeFormat::Exfat, VolumeFormat::Ntfs),
+                         [](const ::testing::TestParamInfo<VolumeFormat> &info) { return formatTag(info.param); });
+INSTANTIATE_TEST_SUITE_P(Disks, FakingDiskTest, ::testing::ValuesIn(kFakingDisks),
+                         [](const ::testing::TestParamInfo<FakingDisk> &info) {
+                             return formatTag(info.param.format) + "_keeps_below_" +
+                                    std::to_string(info.param.keepsBelowMiB) + "MiB";
                          });
 
 } // namespace

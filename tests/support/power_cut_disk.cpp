@@ -64,9 +64,77 @@ QString findTool(const char *name)
 
 } // namespace
 
+namespace {
+
+struct FormatTools {
+    const char *name;
+    const char *tag;
+    QStringList make;    // the image's path follows
+    const char *driver;  // FUSE program, or none for the kernel's ext4
+    QStringList options; // the driver's, device and mount point following
+    QStringList repair;  // the device follows
+    int worstRepaired;   // the highest status of a repair that worked
+    const char *packages;
+};
+
+const FormatTools &toolsOf(VolumeFormat format)
+{
+    // The inode tables and the journal of ext4 are written at once: nothing
+    // of the file system's own background work mixes with the writes under test.
+    static const FormatTools ext4{
+        "ext4",  "ext4",     {"mkfs.ext4", "-q", "-F", "-E", "lazy_itable_init=0,lazy_journal_init=0"},
+        nullptr, {},         {"e2fsck", "-f", "-y"},
+        2,       "e2fsprogs"};
+    static const FormatTools exfat{"exFAT",
+                                   "exfat",
+                                   {"mkfs.exfat"},
+                                   "mount.exfat-fuse",
+                                   {"-d"},
+                                   {"fsck.exfat", "-y"},
+                                   1,
+                                   "exfatprogs, exfat-fuse"};
+    static const FormatTools ntfs{
+        "NTFS", "ntfs", {"mkntfs", "-F", "-Q", "-q"}, "ntfs-3g", {"-o", "no_detach"}, {"ntfsfix", "-d"}, 0, "ntfs-3g"};
+    static const FormatTools fat{"FAT32 through fusefat",
+                                 "fusefat",
+                                 {"mkfs.vfat", "-F", "32", "-s", "1"},
+                                 "fusefat",
+                                 {"-f", "-o", "rw+"},
+                                 {"fsck.vfat", "-a"},
+                                 1,
+                                 "fusefat, dosfstools"};
+    switch (format) {
+    case VolumeFormat::Ext4: return ext4;
+    case VolumeFormat::Exfat: return exfat;
+    case VolumeFormat::Ntfs: return ntfs;
+    case VolumeFormat::FatFuse: return fat;
+    }
+    return ext4;
+}
+
+} // namespace
+
 QString formatName(VolumeFormat format)
 {
-    return format == VolumeFormat::Ext4 ? "ext4" : "exFAT";
+    return toolsOf(format).name;
+}
+
+std::string formatTag(VolumeFormat format)
+{
+    return toolsOf(format).tag;
+}
+
+QString formatUnavailableReason(VolumeFormat format)
+{
+    const FormatTools &tools = toolsOf(format);
+    QStringList needed{tools.make.first(), tools.repair.first()};
+    if (tools.driver)
+        needed << tools.driver;
+    for (const QString &tool : needed) {
+        if (findTool(tool.toLocal8Bit().constData()).isEmpty())
+            return QString("%1 is not installed (packages %2)").arg(tool, tools.packages);
+    }
+    return {};
 }
 
 QString powerCutUnavailableReason(const QString &toolPath)
@@ -179,19 +247,25 @@ MountedVolume::MountedVolume(VolumeFormat format, const QString &device, const Q
 {
     QDir().mkpath(mountPoint);
     QString output;
-    if (format == VolumeFormat::Ext4) {
+    const FormatTools &tools = toolsOf(format);
+    if (!tools.driver) {
         mounted_ = runCommand("mount", {"-t", "ext4", device, mountPoint}, &output, kCommandTimeoutMs) == 0;
     } else {
-        // In the foreground (-d), so that this process is ours to wait for.
-        exfatDriver_.setStandardOutputFile(QProcess::nullDevice());
-        exfatDriver_.setStandardErrorFile(QProcess::nullDevice());
-        exfatDriver_.start(findTool("mount.exfat-fuse"), {"-d", device, mountPoint});
-        mounted_ = exfatDriver_.waitForStarted() &&
-                   waitFor([this] { return isMountPoint(mountPoint_) || exfatDriver_.state() == QProcess::NotRunning; },
-                           kCommandTimeoutMs) &&
-                   exfatDriver_.state() == QProcess::Running;
+        // In the foreground, so that this process is ours to wait for.
+        driver_.setStandardOutputFile(QProcess::nullDevice());
+        driver_.setStandardErrorFile(QProcess::nullDevice());
+        driver_.start(findTool(tools.driver), tools.options + QStringList{device, mountPoint});
+        mounted_ = driver_.waitForStarted() &&
+                   waitFor(
+                       [this] {
+                           // Without an event loop only a wait notices that the program ended.
+                           return isMountPoint(mountPoint_) || driver_.waitForFinished(0) ||
+                                  driver_.state() == QProcess::NotRunning;
+                       },
+                       kCommandTimeoutMs) &&
+                   driver_.state() == QProcess::Running;
         if (!mounted_)
-            output = "mount.exfat-fuse ended at once";
+            output = QString("%1 ended at once").arg(tools.driver);
     }
     if (!mounted_) {
         whyNot_ = QString("cannot mount %1 as %2: %3").arg(device, formatName(format), output);
@@ -207,7 +281,7 @@ MountedVolume::~MountedVolume()
 void MountedVolume::unmount()
 {
     unmountPatiently(mountPoint_);
-    endProcess(exfatDriver_);
+    endProcess(driver_);
     mounted_ = false;
 }
 
@@ -220,13 +294,9 @@ bool makeVolume(VolumeFormat format, const QString &image, int sizeMiB, QString 
     }
     file.close();
     QString output;
-    // The inode tables and the journal are written now: nothing of the
-    // file system's own background work mixes with the writes under test.
-    const int result =
-        format == VolumeFormat::Ext4
-            ? runCommand("mkfs.ext4", {"-q", "-F", "-E", "lazy_itable_init=0,lazy_journal_init=0", image}, &output,
-                         kCommandTimeoutMs)
-            : runCommand("mkfs.exfat", {image}, &output, kCommandTimeoutMs);
+    QStringList make = toolsOf(format).make;
+    const QString tool = make.takeFirst();
+    const int result = runCommand(tool, make << image, &output, kCommandTimeoutMs);
     if (result != 0)
         *whyNot = "cannot make the file system: " + output;
     return result == 0;
@@ -234,9 +304,9 @@ bool makeVolume(VolumeFormat format, const QString &image, int sizeMiB, QString 
 
 bool repairVolume(VolumeFormat format, const QString &device, QString *report)
 {
-    // e2fsck: 0 clean, 1 repaired, 2 repaired and reboot wanted; fsck.exfat: 0 or 1.
-    const int result = format == VolumeFormat::Ext4
-                           ? runCommand("e2fsck", {"-f", "-y", device}, report, kCommandTimeoutMs)
-                           : runCommand("fsck.exfat", {"-y", device}, report, kCommandTimeoutMs);
-    return result >= 0 && result <= (format == VolumeFormat::Ext4 ? 2 : 1);
+    const FormatTools &tools = toolsOf(format);
+    QStringList repair = tools.repair;
+    const QString tool = repair.takeFirst();
+    const int result = runCommand(tool, repair << device, report, kCommandTimeoutMs);
+    return result >= 0 && result <= tools.worstRepaired;
 }

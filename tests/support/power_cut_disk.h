@@ -10,9 +10,15 @@
 // file system on the loop device. Each layer is torn down by its
 // destructor, top first when declared in this order. All need root.
 
-enum class VolumeFormat { Ext4, Exfat };
+// ext4 through the kernel; exFAT (exfat-fuse), NTFS (ntfs-3g) and FAT32
+// (fusefat, which passes no flush on to its disk) through FUSE.
+enum class VolumeFormat { Ext4, Exfat, Ntfs, FatFuse };
 
 QString formatName(VolumeFormat format);
+// A name for a test case.
+std::string formatTag(VolumeFormat format);
+// The tool missing for format (empty when none is).
+QString formatUnavailableReason(VolumeFormat format);
 inline void PrintTo(VolumeFormat format, std::ostream *out)
 {
     *out << formatName(format).toStdString();
@@ -68,7 +74,6 @@ private:
     QString whyNot_;
 };
 
-// ext4 through the kernel, exFAT through FUSE (this kernel has no exFAT).
 class MountedVolume {
 public:
     MountedVolume(VolumeFormat format, const QString &device, const QString &mountPoint);
@@ -82,7 +87,7 @@ public:
 
 private:
     QString mountPoint_;
-    QProcess exfatDriver_;
+    QProcess driver_; // the FUSE program, kept in the foreground
     bool mounted_ = false;
     QString whyNot_;
 };
