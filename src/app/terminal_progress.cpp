@@ -33,6 +33,11 @@ void TerminalProgress::expectSizes(QHash<QString, qint64> sizes)
         totalBytes_ += size;
 }
 
+void TerminalProgress::bytesToCopy(qint64, const QHash<QString, qint64> &sizes)
+{
+    expectSizes(sizes);
+}
+
 void TerminalProgress::showBar()
 {
     start_ = clock_();

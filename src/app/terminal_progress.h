@@ -30,6 +30,8 @@ public:
     // Whether anything is drawn at all (a terminal); sizes are needed only then.
     bool enabled() const { return enabled_; }
 
+    bool wantsEntrySizes() const override { return enabled_; }
+    void bytesToCopy(qint64 total, const QHash<QString, qint64> &sizes) override;
     void showBar() override;
     void setValue(float percent) override;
     void hideBar() override;

@@ -91,6 +91,11 @@ public:
         : bar_(verbose && isTerminal(stdout) ? nullptr : &bar), verbose_(verbose), deleteAsked_(deleteAsked), log_(log)
     {
     }
+    bool wantsEntrySizes() const override { return bar_ && bar_->wantsEntrySizes(); }
+    void bytesToCopy(qint64 total, const QHash<QString, qint64> &sizes) override
+    {
+        forward([&](TerminalProgress &bar) { bar.bytesToCopy(total, sizes); });
+    }
     void showBar() override
     {
         forward([](TerminalProgress &bar) { bar.showBar(); });
@@ -145,14 +150,6 @@ private:
     bool deleteAsked_;
     ReportLog *log_;
 };
-
-QHash<QString, qint64> sizesOf(const QString &folder, const SourceList &entries)
-{
-    QHash<QString, qint64> sizes;
-    for (const SourceEntry &entry : entries)
-        sizes.insert(entry.name, QFileInfo(sourcePathOf(folder, entry.name)).size());
-    return sizes;
-}
 
 // Every file of the folder, selected; the names are not kept twice.
 SourceList sourceEntriesOf(QStringList names)
@@ -236,8 +233,6 @@ int run(const TransferCommand &command)
         }
     }
     TerminalProgress progress(stderr);
-    if (progress.enabled())
-        progress.expectSizes(sizesOf(settings.sourceFolder, entries));
     CommandLineSink sink(progress, command.verbose, settings.deletesSources(), log.get());
     interruption::watch();
     const TransferReport report = runTransfer(settings, entries, sink, fs);

@@ -3,6 +3,8 @@
 #include "destination_folder.h"
 #include "transfer_report.h"
 
+#include <QHash>
+
 namespace pakuro {
 
 // Where a pass reports to. The progress window implements it; tests pass a
@@ -10,8 +12,16 @@ namespace pakuro {
 class ProgressSink {
 public:
     virtual ~ProgressSink() = default;
-    // Once, before anything is made: the bytes the selected entries hold.
-    virtual void bytesToCopy(qint64 total) { Q_UNUSED(total); }
+    // Whether bytesToCopy() is to be told each entry's size as well (a table
+    // of them all, taken from the look at the sources made anyway).
+    virtual bool wantsEntrySizes() const { return false; }
+    // Once, before anything is made: the bytes the selected entries hold, in
+    // all and, when wanted, by entry name (else sizes is empty).
+    virtual void bytesToCopy(qint64 total, const QHash<QString, qint64> &sizes)
+    {
+        Q_UNUSED(total);
+        Q_UNUSED(sizes);
+    }
     virtual void showBar() = 0;
     virtual void setValue(float percent) = 0;
     virtual void hideBar() = 0;

@@ -57,14 +57,18 @@ qint64 bytesNeeded(const TransferSettings &settings, const SourceList &entries, 
 
 } // namespace
 
-qint64 checkRoom(const TransferSettings &settings, const SourceList &entries, FileSystem &fs)
+qint64 checkRoom(const TransferSettings &settings, const SourceList &entries, FileSystem &fs,
+                 QHash<QString, qint64> *sizes)
 {
     qint64 total = 0;
     for (const SourceEntry &entry : entries) {
         if (!entry.selected)
             continue;
-        if (const auto source = fs.identify(entrySourcePath(settings, entry)))
+        if (const auto source = fs.identify(entrySourcePath(settings, entry))) {
             total += source->size;
+            if (sizes)
+                sizes->insert(entry.name, source->size);
+        }
     }
     const std::optional<qint64> free = fs.freeBytes(settings.destinationFolder);
     if (!free || total <= *free)

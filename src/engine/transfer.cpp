@@ -59,7 +59,10 @@ void transfer(TransferSettings &settings, const SourceList &entries, ProgressSin
         if (!finished.empty())
             report.destinationFolder = base;
     }
-    progress.bytesToCopy(checkRoom(settings, withoutEntries(entries, finished), fs));
+    QHash<QString, qint64> sizes;
+    const qint64 total =
+        checkRoom(settings, withoutEntries(entries, finished), fs, progress.wantsEntrySizes() ? &sizes : nullptr);
+    progress.bytesToCopy(total, sizes);
     const DestinationFolder destination = prepareDestination(settings, fs);
     const std::unique_ptr<FolderLock> lock = fs.lockFolder(destination.path());
     fs.removeLeftovers(destination.path());

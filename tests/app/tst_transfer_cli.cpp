@@ -100,6 +100,30 @@ TEST(TransferCommand, AFileLargerThanTheDiskTakesIsRefusedAtOnceAndAlone)
     EXPECT_EQ(tree.entries("card"), QStringList({"A.JPG", "MOVIE.MP4"}));
 }
 
+// On a terminal the bar counts bytes: those of the files copied and of the
+// ones passed over, so that it ends full.
+TEST(TransferCommand, OnATerminalTheBarCountsEveryFilesBytes)
+{
+    TempTree tree;
+    tree.write("card/A.JPG", QByteArray(1 << 20, 'a'));
+    tree.write("card/B.JPG", QByteArray(2 << 20, 'b'));
+    tree.write("disk/b.jpg", "already here");
+    const auto quoted = [](const QString &text) { return "'" + text + "'"; };
+    QProcess terminal; // script gives the command a terminal of its own
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C.UTF-8");
+    environment.insert("COLUMNS", "100");
+    terminal.setProcessEnvironment(environment);
+    terminal.start(
+        "script",
+        {"-qec", QStringList{quoted(PAKURO_TRANSFER), quoted(tree.path("card")), quoted(tree.path("disk"))}.join(' '),
+         "/dev/null"});
+    const CommandResult run = resultOf(terminal);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString() << run.errors.toStdString();
+    EXPECT_TRUE(run.output.contains("100%  3.0 MiB / 3.0 MiB")) << run.output.toStdString();
+    EXPECT_EQ(tree.read("disk/b.jpg"), "already here");
+}
+
 TEST(TransferCommand, AFewDescriptorsMakeSmallerBatchesNotAFailure)
 {
     TempTree tree;
