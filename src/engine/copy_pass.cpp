@@ -88,7 +88,10 @@ public:
     CopyPass(const DestinationFolder &destination, const TransferSettings &settings, const SourceList &entries,
              ProgressSink &progress, FileSystem &fs, TransferReport &report)
         : destination_(destination), settings_(settings), entries_(entries), progress_(progress), fs_(fs),
-          report_(report), targets_(destination, settings, fs), deletion_(fs)
+          report_(report), targets_(destination, settings, fs),
+          deletion_(fs, settings.deletesSources() && !fs.namesAreJournaled(destination.path())
+                            ? VerifiedDeletion::Order::AfterEveryCheck
+                            : VerifiedDeletion::Order::AsChecked)
     {
         report_.deleteAsked = settings.deletesSources();
         if (report_.entries.size() != entries.size())

@@ -40,6 +40,8 @@ public:
     void flush(const QString &) override {}
     NameOutcome name(StagedCopy &copy, const QString &target, ReplaceMode mode) override;
     void flushFolder(const QString &) override {}
+    // Nothing is deleted, in whatever order; the folder may not even exist.
+    bool namesAreJournaled(const QString &) override { return true; }
     void verify(const QString &, const Checksum &) override {}
     bool deleteIfUnchanged(const QString &, const FileIdentity &, const Checksum &) override { return true; }
     std::unique_ptr<FolderLock> lockFolder(const QString &) override;

@@ -10,7 +10,7 @@ constexpr size_t kBatchesAhead = 4;
 
 } // namespace
 
-VerifiedDeletion::VerifiedDeletion(FileSystem &fs) : fs_(fs) {}
+VerifiedDeletion::VerifiedDeletion(FileSystem &fs, Order order) : fs_(fs), order_(order) {}
 
 VerifiedDeletion::~VerifiedDeletion()
 {
@@ -42,6 +42,18 @@ void VerifiedDeletion::waitUntilChecked()
 {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return batchesAhead() == 0; });
+    // The checker is idle: the sources waiting are this thread's to delete.
+    const std::vector<Copy> waiting = std::exchange(checkedWaiting_, {});
+    for (const Copy &copy : waiting) {
+        if (failure_) {
+            results_.push_back(keptAfterFailure(copy));
+            continue;
+        }
+        lock.unlock();
+        Result result = deleteSource(copy);
+        lock.lock();
+        results_.push_back(std::move(result));
+    }
 }
 
 std::vector<VerifiedDeletion::Result> VerifiedDeletion::takeResults()
@@ -85,47 +97,63 @@ void VerifiedDeletion::checkBatches()
 void VerifiedDeletion::checkBatch(const std::vector<Copy> &batch)
 {
     for (const Copy &copy : batch) {
-        Result result = check(copy);
+        std::optional<Result> result = check(copy);
         std::lock_guard lock(mutex_);
-        results_.push_back(std::move(result));
+        if (result)
+            results_.push_back(std::move(*result));
+        else
+            checkedWaiting_.push_back(copy);
     }
 }
 
-VerifiedDeletion::Result VerifiedDeletion::check(const Copy &copy)
+VerifiedDeletion::Result VerifiedDeletion::keptAfterFailure(const Copy &copy)
+{
+    if (!transferEnded_)
+        transferEnded_ = std::make_shared<const ProgramError>(0, QString(), Detail::TransferEnded);
+    return {copy.entry, EntryOutcome::KeptUnchecked, transferEnded_};
+}
+
+std::optional<VerifiedDeletion::Result> VerifiedDeletion::check(const Copy &copy)
 {
     {
         // After a failure nothing more is deleted: the transfer is ending.
         std::lock_guard lock(mutex_);
-        if (failure_) {
-            if (!transferEnded_)
-                transferEnded_ = std::make_shared<const ProgramError>(0, QString(), Detail::TransferEnded);
-            return {copy.entry, EntryOutcome::KeptUnchecked, transferEnded_};
-        }
+        if (failure_)
+            return keptAfterFailure(copy);
     }
-    auto fail = [&](const ProgramError &error, EntryOutcome outcome) {
-        std::lock_guard lock(mutex_);
-        if (!failure_) {
-            failure_ = error;
-            failedEntry_ = copy.entry;
-        }
-        return Result{copy.entry, outcome, std::make_shared<const ProgramError>(error)};
-    };
     try {
         fs_.verify(copy.target, copy.checksum);
     } catch (const ProgramError &error) {
         // A disk that cannot be checked keeps every source; copying goes on.
         if (error.detail() == Detail::CannotReadBack)
-            return {copy.entry, EntryOutcome::KeptUnchecked, std::make_shared<const ProgramError>(error)};
-        return fail(error, EntryOutcome::KeptUnchecked);
+            return Result{copy.entry, EntryOutcome::KeptUnchecked, std::make_shared<const ProgramError>(error)};
+        return fail(copy, error, EntryOutcome::KeptUnchecked);
     }
+    if (order_ == Order::AfterEveryCheck)
+        return std::nullopt;
+    return deleteSource(copy);
+}
+
+VerifiedDeletion::Result VerifiedDeletion::deleteSource(const Copy &copy)
+{
     try {
         if (!fs_.deleteIfUnchanged(copy.source, copy.sourceIdentity, copy.checksum))
             return {copy.entry, EntryOutcome::KeptChanged,
                     std::make_shared<const ProgramError>(0, copy.source, Detail::ChangedAfterRead)};
     } catch (const ProgramError &error) {
-        return fail(error, EntryOutcome::Failed);
+        return fail(copy, error, EntryOutcome::Failed);
     }
     return {copy.entry, EntryOutcome::Deleted, {}};
+}
+
+VerifiedDeletion::Result VerifiedDeletion::fail(const Copy &copy, const ProgramError &error, EntryOutcome outcome)
+{
+    std::lock_guard lock(mutex_);
+    if (!failure_) {
+        failure_ = error;
+        failedEntry_ = copy.entry;
+    }
+    return {copy.entry, outcome, std::make_shared<const ProgramError>(error)};
 }
 
 } // namespace pakuro

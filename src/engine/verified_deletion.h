@@ -27,8 +27,15 @@ namespace pakuro {
 // keeps its source and ends the transfer: from then on nothing more is
 // deleted, and every copy handed over is reported KeptUnchecked. A source
 // that changed after it was read is kept and the transfer goes on.
+//
+// On a disk whose names are not journaled (Order::AfterEveryCheck), a copy
+// that checked out keeps its source until every copy of the transfer has:
+// a disk that drops the writes past its real size loses some copies' bytes
+// and others' folder entries alike, and only the bytes can be read back.
+// One copy found wrong keeps every source.
 class VerifiedDeletion {
 public:
+    enum class Order { AsChecked, AfterEveryCheck };
     struct Copy {
         size_t entry; // index in the source list
         QString source;
@@ -42,7 +49,7 @@ public:
         Reason reason;
     };
 
-    explicit VerifiedDeletion(FileSystem &fs);
+    explicit VerifiedDeletion(FileSystem &fs, Order order = Order::AsChecked);
     // Waits for the batch being checked; what was never handed over keeps its source.
     ~VerifiedDeletion();
 
@@ -50,7 +57,9 @@ public:
     // batches behind.
     void handOver(std::vector<Copy> batch);
 
-    // Waits until every batch handed over is checked.
+    // Waits until every batch handed over is checked; with
+    // Order::AfterEveryCheck, then deletes the sources of the copies that
+    // checked out, unless one did not. Call once, after the last handOver().
     void waitUntilChecked();
 
     // The results since the last call, in the order they came.
@@ -77,9 +86,15 @@ private:
     size_t batchesAhead() const { return waiting_.size() + (state_ == State::Checking ? 1 : 0); }
     void checkBatches();
     void checkBatch(const std::vector<Copy> &batch);
-    Result check(const Copy &copy);
+    // Nothing when the copy checked out and its source waits for the others.
+    std::optional<Result> check(const Copy &copy);
+    Result deleteSource(const Copy &copy);
+    Result keptAfterFailure(const Copy &copy); // under mutex_
+    // The failure that ends the transfer (the first one only counts).
+    Result fail(const Copy &copy, const ProgramError &error, EntryOutcome outcome);
 
     FileSystem &fs_;
+    const Order order_;
 
     // Shared with the checking thread, under mutex_.
     std::mutex mutex_;
@@ -89,8 +104,9 @@ private:
     std::vector<Result> results_;
     std::optional<ProgramError> failure_; // the first failure; after it nothing more is deleted
     std::optional<size_t> failedEntry_;
-    Reason transferEnded_; // the reason of every copy handed over after the failure
-    std::thread checker_;  // started by the first handOver()
+    Reason transferEnded_;             // the reason of every copy handed over after the failure
+    std::vector<Copy> checkedWaiting_; // Order::AfterEveryCheck: checked, sources not yet deleted
+    std::thread checker_;              // started by the first handOver()
 };
 
 } // namespace pakuro

@@ -111,7 +111,8 @@ public:
 // once. The copying thread makes every call but these: a flushing thread
 // calls flush() and flushFolder() of the destination while the next copies
 // are staged (never while a name is given), and, while a transfer deletes
-// its sources, the checking thread calls verify() and deleteIfUnchanged(),
+// its sources, the checking thread calls verify() and deleteIfUnchanged()
+// (or, once every copy is checked, the copying thread deletes),
 // on copies that are already flushed and named and on their sources, which
 // the copying thread no longer touches. An implementation must allow
 // exactly that: any call of the copying thread alongside those. It need not
@@ -163,6 +164,17 @@ public:
     // Makes every copy staged so far in folder durable, by the flush its
     // file system honours.
     virtual void flush(const QString &folder) = 0;
+
+    // Whether a name given in folder, once flushed, lasts as surely as the
+    // bytes verify() reads back: where the file system keeps a journal of
+    // its names (or writes nothing in place). Elsewhere (FAT, exFAT, NTFS,
+    // FUSE) a disk that drops writes it took, as one that fakes its size
+    // does, can lose the folder entry of a copy whose bytes checked out.
+    virtual bool namesAreJournaled(const QString &folder)
+    {
+        Q_UNUSED(folder);
+        return true;
+    }
 
     // Gives a staged, flushed copy its final name.
     virtual NameOutcome name(StagedCopy &copy, const QString &target, ReplaceMode mode) = 0;

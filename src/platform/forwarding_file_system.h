@@ -28,6 +28,7 @@ public:
         return inner_.name(copy, target, mode);
     }
     void flushFolder(const QString &folder) override { inner_.flushFolder(folder); }
+    bool namesAreJournaled(const QString &folder) override { return inner_.namesAreJournaled(folder); }
     void verify(const QString &path, const Checksum &expected) override { inner_.verify(path, expected); }
     bool deleteIfUnchanged(const QString &path, const FileIdentity &identity, const Checksum &bytesRead) override
     {

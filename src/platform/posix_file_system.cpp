@@ -327,6 +327,14 @@ void PosixFileSystem::flushFolder(const QString &folder)
         throwErrno(errno, lastNamed, Access::Write);
 }
 
+bool PosixFileSystem::namesAreJournaled(const QString &folder)
+{
+    // Not known is not journaled: the sources wait for every check.
+    struct statfs fileSystem;
+    return ::statfs(nativePath(folder).constData(), &fileSystem) == 0 &&
+           isJournalingFileSystem(static_cast<unsigned long>(fileSystem.f_type));
+}
+
 void PosixFileSystem::verify(const QString &path, const Checksum &expected)
 {
     // The copy is read straight from the device where the file system

@@ -38,6 +38,7 @@ public:
     void flush(const QString &folder) override;
     NameOutcome name(StagedCopy &copy, const QString &target, ReplaceMode mode) override;
     void flushFolder(const QString &folder) override;
+    bool namesAreJournaled(const QString &folder) override;
     void verify(const QString &path, const Checksum &expected) override;
     bool deleteIfUnchanged(const QString &path, const FileIdentity &identity,
                            const Checksum &bytesRead) override; // posix_source_deletion.cpp

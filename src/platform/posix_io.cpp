@@ -111,6 +111,20 @@ Fd openFolder(const QString &folder)
     return dir;
 }
 
+bool isJournalingFileSystem(unsigned long type)
+{
+    switch (type) {
+    case 0xEF53:     // ext4 and ext3 (ext2, all but gone, has the same number)
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+    case 0xF2F52010: // f2fs
+    case 0x01021994: // tmpfs
+    case 0x858458f6: // ramfs
+        return true;
+    }
+    return false;
+}
+
 bool moveWithoutReplacing(const QByteArray &from, const QByteArray &to, const QString &toPath)
 {
     ExclusiveMove way = ExclusiveMove::Unknown;

@@ -68,6 +68,12 @@ Checksum checksumToEnd(int fd, const QString &path);
 // Returns 0 or the errno of the failed write.
 int writeAll(int fd, const char *data, size_t size);
 
+// ext4, XFS, Btrfs, F2FS, and tmpfs and ramfs (nothing of theirs survives
+// a power cut to be lost): file systems that journal every change of
+// their own (or write nothing in place), whose inode numbers stay with a
+// file and whose change times move with every write.
+bool isJournalingFileSystem(unsigned long type);
+
 // How a file system lets a file be moved onto a name without replacing
 // what is there, as far as it is known yet.
 enum class ExclusiveMove : unsigned char {

@@ -23,25 +23,6 @@ using namespace posix;
 
 namespace {
 
-// File systems whose inode numbers stay with a file and whose change time
-// moves with every write (no program can set it back). On the others (the
-// FAT family, FUSE, network file systems) a file may get a new inode number
-// between two looks, and a write with its modification time put back
-// leaves no trace: there the source's bytes are read again instead.
-bool keepsFileIdentity(unsigned long type)
-{
-    switch (type) {
-    case 0xEF53:     // ext2, ext3, ext4
-    case 0x58465342: // xfs
-    case 0x9123683E: // btrfs
-    case 0xF2F52010: // f2fs
-    case 0x01021994: // tmpfs
-    case 0x858458f6: // ramfs
-        return true;
-    }
-    return false;
-}
-
 // What every file system keeps of a file that was not written to.
 bool looksAsRead(const struct stat &info, const FileIdentity &read)
 {
@@ -112,10 +93,15 @@ PosixFileSystem::SourceDisk PosixFileSystem::sourceDisk(const QString &path, qui
         if (known != sourceDisks_.constEnd())
             return *known;
     }
+    // Where the file system journals its changes, inode numbers stay with a
+    // file and the change time moves with every write (no program can set
+    // it back). Elsewhere a file may get a new inode number between two
+    // looks, and a write with its modification time put back leaves no
+    // trace: there the source's bytes are read again instead.
     struct statfs fileSystem;
     if (::statfs(nativePath(folderOf(path)).constData(), &fileSystem) != 0)
         return {}; // asked again next time
-    SourceDisk disk{keepsFileIdentity(static_cast<unsigned long>(fileSystem.f_type)), ExclusiveMove::Unknown};
+    SourceDisk disk{isJournalingFileSystem(static_cast<unsigned long>(fileSystem.f_type)), ExclusiveMove::Unknown};
     noteSourceDisk(device, disk);
     return disk;
 }

@@ -482,8 +482,8 @@ TEST_P(FakingDiskTest, NoPhotoIsDeletedWithoutItsCopy)
 }
 
 const FakingDisk kFakingDisks[] = {
-    {VolumeFormat::Ext4, 0},    {VolumeFormat::Exfat, 0}, {VolumeFormat::Ntfs, 0},
-    {VolumeFormat::FatFuse, 0}, {VolumeFormat::Ext4, 8},  {VolumeFormat::Ntfs, 8},
+    {VolumeFormat::Ext4, 0}, {VolumeFormat::Exfat, 0}, {VolumeFormat::Ntfs, 0}, {VolumeFormat::FatFuse, 0},
+    {VolumeFormat::Ext4, 8}, {VolumeFormat::Exfat, 8}, {VolumeFormat::Ntfs, 8},
 };
 
 std::string caseName(const ::testing::TestParamInfo<Case> &info)

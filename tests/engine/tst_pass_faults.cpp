@@ -5,6 +5,8 @@
 #include "faulty_file_system.h"
 #include "pass_fixture.h"
 
+#include <QFile>
+
 #include <mutex>
 
 using namespace pakuro;
@@ -246,6 +248,44 @@ TEST_F(PassFaults, AFailedTransferWithoutDeleteStillFlushesAndNamesWhatItCopied)
 } // namespace
 
 namespace {
+
+// On a disk that journals no names, a source is deleted only once every
+// copy has checked out: a disk that lost one copy's bytes may have lost
+// another's folder entry, which no read-back sees.
+TEST_F(PassFaults, WithoutJournaledNamesOneBadCopyKeepsEverySource)
+{
+    struct Row {
+        bool journaled;
+        bool thirdCheckFails;
+        QStringList onCard;
+    };
+    for (const Row &row :
+         {Row{true, true, {"C.JPG"}}, Row{false, true, {"A.JPG", "B.JPG", "C.JPG"}}, Row{false, false, {}}}) {
+        SCOPED_TRACE(testing::Message() << "journaled " << row.journaled << ", third check fails "
+                                        << row.thirdCheckFails);
+        tree.write("card/A.JPG", contentOf("A.JPG")); // the sources again, after the last row moved them
+        tree.write("card/B.JPG", contentOf("B.JPG"));
+        tree.write("card/C.JPG", contentOf("C.JPG"));
+        for (const QString &name : tree.entries("disk"))
+            QFile::remove(tree.path("disk/" + name));
+        report = {};
+        FaultyFileSystem disk(realFs);
+        disk.namesJournaled = row.journaled;
+        if (row.thirdCheckFails)
+            disk.failCall(Op::Verify, 3, err::DeviceIO);
+        int deletedBeforeTheLastCheck = 0;
+        disk.before = [&](Op op, const QString &) {
+            if (op == Op::Delete && disk.calls(Op::Verify) < 3)
+                ++deletedBeforeTheLastCheck;
+        };
+        EXPECT_EQ(runPass(disk), row.thirdCheckFails ? err::DeviceIO : 0);
+        EXPECT_EQ(tree.entries("card"), row.onCard);
+        if (!row.journaled) {
+            EXPECT_EQ(deletedBeforeTheLastCheck, 0);
+        }
+        expectNothingLost();
+    }
+}
 
 TEST_F(PassFixture, ACheckFailingWhileLaterFilesAreCopiedEndsThePass)
 {

@@ -41,6 +41,12 @@ public:
     void flush(const QString &folder) override;
     NameOutcome name(StagedCopy &copy, const QString &target, ReplaceMode mode) override;
     void flushFolder(const QString &folder) override;
+    // The real one's, unless a test sets namesJournaled.
+    bool namesAreJournaled(const QString &folder) override
+    {
+        return namesJournaled.value_or(ForwardingFileSystem::namesAreJournaled(folder));
+    }
+    std::optional<bool> namesJournaled;
     void verify(const QString &path, const Checksum &expected) override;
     bool deleteIfUnchanged(const QString &path, const FileIdentity &identity, const Checksum &bytesRead) override;
 
