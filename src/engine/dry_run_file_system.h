@@ -24,8 +24,8 @@ namespace pakuro {
 // Every call that would write to the disk is answered here, never passed
 // on; a call added to FileSystem that writes must be overridden here too.
 //
-// Used from the thread running the transfer; the calls the checking thread
-// makes (verify, deleteIfUnchanged) touch no state.
+// Used from the thread running the transfer; the calls the checking threads
+// make (verify, deleteIfUnchanged) touch no state.
 class DryRunFileSystem : public ForwardingFileSystem {
 public:
     explicit DryRunFileSystem(FileSystem &disk);

@@ -1,5 +1,8 @@
 #include "verified_deletion.h"
 
+#include <atomic>
+#include <system_error>
+
 namespace pakuro {
 namespace {
 
@@ -96,14 +99,28 @@ void VerifiedDeletion::checkBatches()
 
 void VerifiedDeletion::checkBatch(const std::vector<Copy> &batch)
 {
-    for (const Copy &copy : batch) {
-        std::optional<Result> result = check(copy);
-        std::lock_guard lock(mutex_);
-        if (result)
-            results_.push_back(std::move(*result));
-        else
-            checkedWaiting_.push_back(copy);
+    std::atomic<size_t> next{0};
+    auto checkSome = [&] {
+        for (size_t i; (i = next++) < batch.size();) {
+            std::optional<Result> result = check(batch[i]);
+            std::lock_guard lock(mutex_);
+            if (result)
+                results_.push_back(std::move(*result));
+            else
+                checkedWaiting_.push_back(batch[i]);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (size_t k = 1; k < fs_.checksAtOnce() && k < batch.size(); ++k) {
+        try {
+            helpers.emplace_back(checkSome);
+        } catch (const std::system_error &) {
+            break; // no more threads to be had: fewer check at once
+        }
     }
+    checkSome();
+    for (std::thread &helper : helpers)
+        helper.join();
 }
 
 VerifiedDeletion::Result VerifiedDeletion::keptAfterFailure(const Copy &copy)

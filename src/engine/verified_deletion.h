@@ -19,13 +19,16 @@ namespace pakuro {
 // each copy is read back from the disk and checked against the checksum
 // taken while its source was read, and the source is deleted only if it
 // is still the file that was read; on a disk that cannot be read back,
-// every source is kept and the copying goes on. Batches are checked on a thread of their
-// own while the next ones are being copied; handOver() waits when the
-// checking is a few batches behind (kBatchesAhead in the source).
+// every source is kept and the copying goes on. Batches are checked on a
+// thread of their own while the next ones are being copied, the copies of
+// a batch by as many threads as the file system's checksAtOnce();
+// handOver() waits when the checking is a few batches behind
+// (kBatchesAhead in the source).
 //
 // A copy that does not check out, or a source that cannot be deleted,
 // keeps its source and ends the transfer: from then on nothing more is
-// deleted, and every copy handed over is reported KeptUnchecked. A source
+// deleted (but the deletions already under way, each of a checked copy's
+// source), and every copy handed over is reported KeptUnchecked. A source
 // that changed after it was read is kept and the transfer goes on.
 //
 // On a disk whose names are not journaled (Order::AfterEveryCheck), a copy

@@ -107,15 +107,17 @@ public:
 // of a folder durable, name() gives each its final name, and flushFolder()
 // makes the names durable.
 //
-// Threads: a transfer calls one FileSystem from up to three threads at
-// once. The copying thread makes every call but these: a flushing thread
-// calls flush() and flushFolder() of the destination while the next copies
-// are staged (never while a name is given), and, while a transfer deletes
-// its sources, the checking thread calls verify() and deleteIfUnchanged()
-// (or, once every copy is checked, the copying thread deletes),
-// on copies that are already flushed and named and on their sources, which
-// the copying thread no longer touches. An implementation must allow
-// exactly that: any call of the copying thread alongside those. It need not
+// Threads: a transfer calls one FileSystem from several threads at once.
+// The copying thread makes every call but these: a flushing thread calls
+// flush() and flushFolder() of the destination while the next copies are
+// staged (never while a name is given), and, while a transfer deletes its
+// sources, checking threads (checksAtOnce() of them, each on copies of its
+// own) call verify() and deleteIfUnchanged() on copies that are already
+// flushed and named and on their sources, which the copying thread no
+// longer touches (once every copy is checked, the copying thread may
+// delete sources itself). An implementation must allow exactly that: any
+// call of the copying thread alongside those, and those alongside each
+// other. It need not
 // allow two copying threads, nor two calls on one StagedCopy; a StagedCopy
 // is used only by the thread that staged it.
 class FileSystem {
@@ -147,6 +149,10 @@ public:
     // How many copies may wait staged at once (each may hold an open
     // descriptor until it is named).
     virtual size_t copiesStagedAtOnce() const { return 4096; }
+
+    // How many copies may be checked, and their sources deleted, at once:
+    // one thread each.
+    virtual size_t checksAtOnce() const { return 1; }
 
     // Whether the file system holding folder takes name as the name of an
     // entry (its length, counted as that file system counts it). The

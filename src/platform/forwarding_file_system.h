@@ -20,6 +20,7 @@ public:
         return inner_.stageCopy(source, targetFolder, checksumming);
     }
     size_t copiesStagedAtOnce() const override { return inner_.copiesStagedAtOnce(); }
+    size_t checksAtOnce() const override { return inner_.checksAtOnce(); }
     bool nameFits(const QString &folder, const QString &name) override { return inner_.nameFits(folder, name); }
     std::optional<qint64> freeBytes(const QString &folder) override { return inner_.freeBytes(folder); }
     void flush(const QString &folder) override { inner_.flush(folder); }

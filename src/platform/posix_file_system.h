@@ -33,6 +33,9 @@ public:
     std::unique_ptr<StagedCopy> stageCopy(const QString &source, const QString &targetFolder,
                                           Checksumming checksumming) override;
     size_t copiesStagedAtOnce() const override;
+    // Reading back small copies and deleting their sources waits on the
+    // disks (a card through FUSE above all) more than on the processor.
+    size_t checksAtOnce() const override { return 4; }
     bool nameFits(const QString &folder, const QString &name) override; // posix_disk_limits.cpp
     std::optional<qint64> freeBytes(const QString &folder) override;    // posix_disk_limits.cpp
     void flush(const QString &folder) override;

@@ -287,6 +287,47 @@ TEST_F(PassFaults, WithoutJournaledNamesOneBadCopyKeepsEverySource)
     }
 }
 
+// Copies checked by several threads at once: whether every check passes or
+// one fails half-way, each photo is on the card or whole on the disk, and
+// only the sources of copies that checked out are gone.
+TEST_F(PassFixture, ChecksRunningSideBySideLoseNothing)
+{
+    QStringList names;
+    for (int i = 0; i < 600; ++i)
+        names << QStringLiteral("IMG%1.JPG").arg(i, 4, 10, QChar('0'));
+    addSources(names);
+    settings.deleteAfterTransfer = 1;
+    for (const int failingCheck : {0, 250}) {
+        SCOPED_TRACE(testing::Message() << "failing check " << failingCheck);
+        for (const QString &name : names)
+            tree.write("card/" + name, contentOf(name));
+        for (const QString &name : tree.entries("disk"))
+            QFile::remove(tree.path("disk/" + name));
+        report = {};
+        FaultyFileSystem faulty(realFs);
+        faulty.stagedAtOnce = 200;
+        faulty.checks = 4;
+        if (failingCheck)
+            faulty.failCall(FaultyFileSystem::Op::Verify, failingCheck, err::DeviceIO);
+        EXPECT_EQ(runPass(faulty), failingCheck ? err::DeviceIO : 0);
+        int deleted = 0;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const QString &name = entries[i].name;
+            const bool onCard = tree.exists("card/" + name);
+            const bool onDisk = tree.exists("disk/" + name.toLower());
+            ASSERT_TRUE(onCard || onDisk) << name.toStdString() << " was lost";
+            if (onDisk) {
+                ASSERT_EQ(tree.read("disk/" + name.toLower()), contentOf(name));
+            }
+            EXPECT_EQ(!onCard, report.entries[i].outcome == EntryOutcome::Deleted) << name.toStdString();
+            deleted += onCard ? 0 : 1;
+        }
+        if (!failingCheck) {
+            EXPECT_EQ(deleted, 600);
+        }
+    }
+}
+
 TEST_F(PassFixture, ACheckFailingWhileLaterFilesAreCopiedEndsThePass)
 {
     // More files than three batches hold: the first batch is checked while

@@ -38,6 +38,10 @@ public:
         return stagedAtOnce ? stagedAtOnce : ForwardingFileSystem::copiesStagedAtOnce();
     }
     size_t stagedAtOnce = 0;
+    // One at a time, so that "the k-th check" is the k-th copy; a test
+    // may set more.
+    size_t checksAtOnce() const override { return checks; }
+    size_t checks = 1;
     void flush(const QString &folder) override;
     NameOutcome name(StagedCopy &copy, const QString &target, ReplaceMode mode) override;
     void flushFolder(const QString &folder) override;
