@@ -25,17 +25,10 @@ TerminalProgress::TerminalProgress(std::FILE *stream)
 {
 }
 
-void TerminalProgress::expectSizes(QHash<QString, qint64> sizes)
+void TerminalProgress::bytesToCopy(qint64 total, const QHash<QString, qint64> &sizes)
 {
-    sizes_ = std::move(sizes);
-    totalBytes_ = 0;
-    for (const qint64 size : std::as_const(sizes_))
-        totalBytes_ += size;
-}
-
-void TerminalProgress::bytesToCopy(qint64, const QHash<QString, qint64> &sizes)
-{
-    expectSizes(sizes);
+    totalBytes_ = total;
+    sizes_ = sizes;
 }
 
 void TerminalProgress::showBar()

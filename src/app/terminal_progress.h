@@ -25,11 +25,7 @@ public:
     // On stream when it is a terminal, at that terminal's width.
     explicit TerminalProgress(std::FILE *stream);
 
-    // The size of every entry that will be reported, by entry name.
-    void expectSizes(QHash<QString, qint64> sizes);
-    // Whether anything is drawn at all (a terminal); sizes are needed only then.
-    bool enabled() const { return enabled_; }
-
+    // Sizes are needed only where anything is drawn at all (a terminal).
     bool wantsEntrySizes() const override { return enabled_; }
     void bytesToCopy(qint64 total, const QHash<QString, qint64> &sizes) override;
     void showBar() override;

@@ -70,7 +70,7 @@ TEST(TerminalProgress, CountsBytesThenShowsTheCheckingPhase)
     auto now = std::chrono::steady_clock::time_point();
     TerminalProgress progress(
         file, true, [] { return 60; }, [&now] { return now; });
-    progress.expectSizes({{"A.JPG", 3 << 20}, {"B.JPG", 1 << 20}});
+    progress.bytesToCopy(4 << 20, {{"A.JPG", 3 << 20}, {"B.JPG", 1 << 20}});
 
     progress.showBar();
     now += std::chrono::seconds(2);
@@ -98,7 +98,7 @@ TEST(TerminalProgress, SilentWhenNotATerminal)
     std::FILE *file = std::tmpfile();
     ASSERT_NE(file, nullptr);
     TerminalProgress progress(file);
-    progress.expectSizes({{"A.JPG", 10}});
+    progress.bytesToCopy(10, {{"A.JPG", 10}});
     progress.showBar();
     progress.entryCopied("A.JPG", 10);
     progress.entryDone({"A.JPG", EntryOutcome::Copied, "a.jpg", 10, {}}, DestinationFolder("/disk/"));

@@ -5,6 +5,7 @@
 #include "program_error.h"
 #include "temp_tree.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -41,6 +42,17 @@ protected:
         tree.makeFolder("disk");
     }
     static QByteArray contentOf(const QString &name) { return "picture " + name.toUtf8(); }
+
+    // For a table of runs: every source back on the card, the disk empty
+    // and the report blank, as before the first run.
+    void startAgain()
+    {
+        for (const SourceEntry &entry : entries)
+            tree.write("card/" + entry.name, contentOf(entry.name));
+        for (const QString &name : tree.entries("disk"))
+            QFile::remove(tree.path("disk/" + name));
+        report = {};
+    }
 
     // Runs the pass and returns the error number it ended with (0: none).
     int runPass(FileSystem &fs)

@@ -5,8 +5,6 @@
 #include "faulty_file_system.h"
 #include "pass_fixture.h"
 
-#include <QFile>
-
 #include <mutex>
 
 using namespace pakuro;
@@ -263,12 +261,7 @@ TEST_F(PassFaults, WithoutJournaledNamesOneBadCopyKeepsEverySource)
          {Row{true, true, {"C.JPG"}}, Row{false, true, {"A.JPG", "B.JPG", "C.JPG"}}, Row{false, false, {}}}) {
         SCOPED_TRACE(testing::Message() << "journaled " << row.journaled << ", third check fails "
                                         << row.thirdCheckFails);
-        tree.write("card/A.JPG", contentOf("A.JPG")); // the sources again, after the last row moved them
-        tree.write("card/B.JPG", contentOf("B.JPG"));
-        tree.write("card/C.JPG", contentOf("C.JPG"));
-        for (const QString &name : tree.entries("disk"))
-            QFile::remove(tree.path("disk/" + name));
-        report = {};
+        startAgain();
         FaultyFileSystem disk(realFs);
         disk.namesJournaled = row.journaled;
         if (row.thirdCheckFails)
@@ -299,11 +292,7 @@ TEST_F(PassFixture, ChecksRunningSideBySideLoseNothing)
     settings.deleteAfterTransfer = 1;
     for (const int failingCheck : {0, 250}) {
         SCOPED_TRACE(testing::Message() << "failing check " << failingCheck);
-        for (const QString &name : names)
-            tree.write("card/" + name, contentOf(name));
-        for (const QString &name : tree.entries("disk"))
-            QFile::remove(tree.path("disk/" + name));
-        report = {};
+        startAgain();
         FaultyFileSystem faulty(realFs);
         faulty.stagedAtOnce = 200;
         faulty.checks = 4;
