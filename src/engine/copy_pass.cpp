@@ -183,7 +183,7 @@ private:
     {
         if (!isPlainName(name))
             throw ProgramError(err::PathFileAccess, destination_.pathOf(name), Detail::NamePointsOutside);
-        if (!fs_.nameFits(destination_.path(), name))
+        if (!destinationNames_.takes(name))
             throwErrno(ENAMETOOLONG, destination_.pathOf(name), Access::Write);
     }
 
@@ -483,6 +483,8 @@ private:
     TransferReport &report_;
     TargetChooser targets_;
     VerifiedDeletion deletion_;
+    // The destination stays on one disk for the whole pass.
+    const NameRule destinationNames_ = fs_.nameRule(destination_.path());
     CopyJournal journal_{fs_, DestinationFolder(settings_.destinationFolder), destination_, settings_.deletesSources()};
     BackgroundFlush flush_{fs_, destination_.path()};
     std::deque<Batch> batches_; // oldest first

@@ -114,12 +114,12 @@ NameOutcome DryRunFileSystem::name(StagedCopy &copy, const QString &target, Repl
     return NameOutcome::Named;
 }
 
-bool DryRunFileSystem::nameFits(const QString &folder, const QString &name)
+NameRule DryRunFileSystem::nameRule(const QString &folder)
 {
     QString onDisk = folderKey(folder);
     while (additions_.value(onDisk).madeByRun)
         onDisk = splitPath(onDisk).folder;
-    return ForwardingFileSystem::nameFits(onDisk, name);
+    return ForwardingFileSystem::nameRule(onDisk);
 }
 
 std::unique_ptr<FolderLock> DryRunFileSystem::lockFolder(const QString &)

@@ -36,7 +36,7 @@ public:
     std::unique_ptr<StagedCopy> stageCopy(const QString &source, const QString &targetFolder,
                                           Checksumming checksumming) override;
     // A folder the run would make is on the disk of the folder it would be made in.
-    bool nameFits(const QString &folder, const QString &name) override;
+    NameRule nameRule(const QString &folder) override;
     void flush(const QString &) override {}
     NameOutcome name(StagedCopy &copy, const QString &target, ReplaceMode mode) override;
     void flushFolder(const QString &) override {}

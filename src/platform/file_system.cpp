@@ -4,10 +4,14 @@
 
 namespace pakuro {
 
-bool FileSystem::nameFits(const QString &, const QString &name)
+bool NameRule::takes(const QString &name) const
 {
-    constexpr qsizetype kNameBytes = 255;
-    return encodeName(name).size() <= kNameBytes;
+    return (countsUtf16Units ? displayName(name).size() : encodeName(name).size()) <= longest;
+}
+
+NameRule FileSystem::nameRule(const QString &)
+{
+    return {};
 }
 
 std::unique_ptr<JournalFile> FileSystem::startJournal(const QString &)

@@ -61,6 +61,15 @@ public:
     qint64 bytes = 0;
 };
 
+// How long a name a file system takes: the bytes of its encoding, or the
+// UTF-16 units the FAT family and NTFS count.
+struct NameRule {
+    qsizetype longest = 255;
+    bool countsUtf16Units = false;
+
+    bool takes(const QString &name) const;
+};
+
 enum class NameOutcome {
     Named,          // the copy now stands under the target name
     TargetTaken,    // NoReplace: the name is taken (by anything); nothing changed
@@ -154,10 +163,13 @@ public:
     // one thread each.
     virtual size_t checksAtOnce() const { return 1; }
 
-    // Whether the file system holding folder takes name as the name of an
-    // entry (its length, counted as that file system counts it). The
-    // default counts bytes against the 255 most file systems allow.
-    virtual bool nameFits(const QString &folder, const QString &name);
+    // How long a name the file system holding folder takes, counted as it
+    // counts them. The default counts bytes against the 255 most file
+    // systems allow.
+    virtual NameRule nameRule(const QString &folder);
+
+    // Whether the file system holding folder takes name as the name of an entry.
+    bool nameFits(const QString &folder, const QString &name) { return nameRule(folder).takes(name); }
 
     // The bytes an ordinary user may still write to the file system
     // holding folder, or nothing when that is not known.

@@ -21,7 +21,7 @@ public:
     }
     size_t copiesStagedAtOnce() const override { return inner_.copiesStagedAtOnce(); }
     size_t checksAtOnce() const override { return inner_.checksAtOnce(); }
-    bool nameFits(const QString &folder, const QString &name) override { return inner_.nameFits(folder, name); }
+    NameRule nameRule(const QString &folder) override { return inner_.nameRule(folder); }
     std::optional<qint64> freeBytes(const QString &folder) override { return inner_.freeBytes(folder); }
     void flush(const QString &folder) override { inner_.flush(folder); }
     NameOutcome name(StagedCopy &copy, const QString &target, ReplaceMode mode) override

@@ -59,15 +59,13 @@ std::optional<qint64> PosixFileSystem::largestFile(int fd, quint64 device)
     return largest < 0 ? std::nullopt : std::optional<qint64>(largest);
 }
 
-bool PosixFileSystem::nameFits(const QString &folder, const QString &name)
+NameRule PosixFileSystem::nameRule(const QString &folder)
 {
     struct statfs info;
     Fd dir = openFolder(folder);
     if (::fstatfs(dir.get(), &info) != 0 || info.f_namelen <= 0)
-        return FileSystem::nameFits(folder, name);
-    const qsizetype length =
-        countsUtf16Units(static_cast<unsigned long>(info.f_type)) ? displayName(name).size() : encodeName(name).size();
-    return length <= qsizetype(info.f_namelen);
+        return FileSystem::nameRule(folder);
+    return {qsizetype(info.f_namelen), countsUtf16Units(static_cast<unsigned long>(info.f_type))};
 }
 
 std::optional<qint64> PosixFileSystem::freeBytes(const QString &folder)

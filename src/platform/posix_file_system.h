@@ -36,8 +36,8 @@ public:
     // Reading back small copies and deleting their sources waits on the
     // disks (a card through FUSE above all) more than on the processor.
     size_t checksAtOnce() const override { return 4; }
-    bool nameFits(const QString &folder, const QString &name) override; // posix_disk_limits.cpp
-    std::optional<qint64> freeBytes(const QString &folder) override;    // posix_disk_limits.cpp
+    NameRule nameRule(const QString &folder) override;               // posix_disk_limits.cpp
+    std::optional<qint64> freeBytes(const QString &folder) override; // posix_disk_limits.cpp
     void flush(const QString &folder) override;
     NameOutcome name(StagedCopy &copy, const QString &target, ReplaceMode mode) override;
     void flushFolder(const QString &folder) override;

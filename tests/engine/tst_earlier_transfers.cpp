@@ -80,7 +80,7 @@ protected:
     std::map<QString, int> copiesOfEach()
     {
         std::map<QString, int> count;
-        for (const QString &name : {"A.JPG", "B.JPG", "C.JPG"})
+        for (const char *name : {"A.JPG", "B.JPG", "C.JPG"})
             count[name] = 0;
         for (const QString &folder : {tree.path("card"), tree.path("disk")}) {
             QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);

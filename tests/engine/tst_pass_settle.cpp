@@ -58,14 +58,17 @@ protected:
             const bool onCard = tree.exists("card/" + entry.name);
             const bool onDisk = tree.exists("disk/" + entry.name.toLower());
             EXPECT_TRUE(onCard || onDisk) << "lost";
-            if (onCard)
+            if (onCard) {
                 EXPECT_EQ(tree.read("card/" + entry.name), contentOf(entry.name));
-            if (onDisk)
+            }
+            if (onDisk) {
                 EXPECT_EQ(tree.read("disk/" + entry.name.toLower()), contentOf(entry.name));
+            }
             EXPECT_EQ(onCard, entry.outcome != EntryOutcome::Deleted);
             EXPECT_EQ(onDisk, !entry.targetName.isEmpty()) << "the report does not say where the copy is";
-            if (entry.outcome == EntryOutcome::NotReached)
+            if (entry.outcome == EntryOutcome::NotReached) {
                 EXPECT_FALSE(onDisk);
+            }
         }
         for (const QString &name : tree.entries("disk"))
             EXPECT_FALSE(name.startsWith('.')) << "temporary file left: " << name.toStdString();
