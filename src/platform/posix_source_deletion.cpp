@@ -46,6 +46,19 @@ QString heldPathFor(const QString &path)
            QString::number(QRandomGenerator::global()->generate64(), 16) + QStringLiteral(".held");
 }
 
+// Moves a source aside to its held name. That name is 64 random bits no
+// other program holds, so where the file system can only look before it
+// moves, the look is left out: on a card through FUSE each look is a round
+// trip to its program.
+bool moveAside(const QByteArray &from, const QByteArray &held, const QString &path, ExclusiveMove &way)
+{
+    if (way != ExclusiveMove::CheckThenMove)
+        return moveWithoutReplacing(from, held, path, way);
+    if (::rename(from.constData(), held.constData()) != 0)
+        throwErrno(errno, path, Access::Write);
+    return true;
+}
+
 // Whether the file held aside is the one that was read and checked
 // under the source's name.
 bool heldIsAsRead(const QByteArray &held, const struct stat &checked, bool keepsIdentity, const FileIdentity &read,
@@ -136,7 +149,7 @@ bool PosixFileSystem::deleteIfUnchanged(const QString &path, const FileIdentity 
     const QString heldPath = heldPathFor(path);
     const QByteArray held = nativePath(heldPath);
     try {
-        const bool moved = moveWithoutReplacing(native, held, path, disk.move);
+        const bool moved = moveAside(native, held, path, disk.move);
         noteSourceDisk(read.device, disk);
         if (!moved)
             return false; // a random name taken: try again another time
