@@ -4,16 +4,17 @@
 #   bench/transfer_vs_cp.sh PATH/TO/pakuro-transfer [pairs]
 # Builds its fixtures in a temporary folder on the same disk as /tmp (or
 # $BENCH_DIR). BENCH_CASES picks cases by their tags (default: all of
-#   copy8 rename10k scaling delete10k plain100k rename50k fuse cardexfat busy).
-# The cases tagged delete10k, plain100k, rename50k, fuse, cardexfat and busy need root: each
-# of their runs gets a freshly made disk (emptying a folder of 100,000
-# files would take longer than copying it), and fuse mounts an exFAT disk
-# through FUSE, whose copies are flushed one by one.
+#   copy8 rename10k scaling delete10k plain100k rename50k fuse cardexfat busy
+#   terminal).
+# The cases tagged delete10k, plain100k, rename50k, fuse, cardexfat, busy and
+# terminal need root: each of their runs gets a freshly made disk (emptying
+# a folder of 100,000 files would take longer than copying it), and fuse
+# mounts an exFAT disk through FUSE, whose copies are flushed one by one.
 set -euo pipefail
 
 transfer=$(realpath "$1")
 pairs=${2:-5}
-cases=${BENCH_CASES:-copy8 rename10k scaling delete10k plain100k rename50k fuse cardexfat busy}
+cases=${BENCH_CASES:-copy8 rename10k scaling delete10k plain100k rename50k fuse cardexfat busy terminal}
 work=$(mktemp -d "${BENCH_DIR:-/tmp}/pakuro-bench.XXXXXX")
 mounted=()
 cleanup() {
@@ -261,4 +262,19 @@ if wanted busy; then
     stop_writer
   done
   rm -rf "$work/fixture10k" "$work/fixture8m"
+fi
+
+if wanted terminal; then
+  if command -v script >/dev/null; then
+    # Both runs go through script, so that its own start costs the same;
+    # only in the first is the standard output a terminal, and the bar drawn.
+    echo "== 10000 files of 16 KiB into a fresh ext4 disk, the progress bar on a terminal against no terminal"
+    make_files "$work/fixture10k" 10000 16
+    run_case "copy 10000 on a terminal, reference the same without one" 'fresh_disk disk 1000' \
+      'script -qec "$transfer $work/fixture10k $work/disk" /dev/null >/dev/null' \
+      'script -qec "$transfer $work/fixture10k $work/disk >/dev/null 2>&1" /dev/null >/dev/null'
+    rm -rf "$work/fixture10k"
+  else
+    echo "(script is not installed: the terminal case skipped)"
+  fi
 fi
