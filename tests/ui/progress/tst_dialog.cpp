@@ -462,20 +462,36 @@ void TestDialog::nothingSelectedStillMakesTheFolder()
 void TestDialog::failingRun_data()
 {
     QTest::addColumn<bool>("destinationMissing");
-    QTest::addColumn<int>("failingCopy"); // 0: none
+    QTest::addColumn<int>("failingCopy");  // 0: none
+    QTest::addColumn<int>("failingCheck"); // 0: none
+    QTest::addColumn<bool>("namesJournaled");
     QTest::addColumn<QStringList>("messageParts");
+    QTest::addColumn<QStringList>("keptOnCard");
 
     QTest::newRow("destination folder missing")
-        << true << 0 << QStringList{"転送先のフォルダを用意できませんでした。", "(エラー 76)", "missing"};
+        << true << 0 << 0 << true << QStringList{"転送先のフォルダを用意できませんでした。", "(エラー 76)", "missing"}
+        << QStringList{"a.jpg", "写真２.jpg", "写真３.jpg"};
     QTest::newRow("disk full at the second file")
-        << false << 2 << QStringList{"ファイルの転送が途中で止まりました。", "ファイル: 写真２.jpg", "(エラー 61)"};
+        << false << 2 << 0 << true
+        << QStringList{"ファイルの転送が途中で止まりました。", "ファイル: 写真２.jpg", "(エラー 61)"}
+        << QStringList{"写真２.jpg", "写真３.jpg"};
+    // The copies checked before the bad one are moved, their names kept by the disk's journal.
+    QTest::newRow("third copy wrong, names journaled")
+        << false << 0 << 3 << true << QStringList{"(エラー 57)"} << QStringList{"写真３.jpg"};
+    // A disk without such a journal may have lost the names of copies that
+    // checked out: one wrong copy keeps every source.
+    QTest::newRow("third copy wrong, names not journaled")
+        << false << 0 << 3 << false << QStringList{"(エラー 57)"} << QStringList{"a.jpg", "写真２.jpg", "写真３.jpg"};
 }
 
 void TestDialog::failingRun()
 {
     QFETCH(bool, destinationMissing);
     QFETCH(int, failingCopy);
+    QFETCH(int, failingCheck);
+    QFETCH(bool, namesJournaled);
     QFETCH(QStringList, messageParts);
+    QFETCH(QStringList, keptOnCard);
     const QStringList sources{"a.jpg", "写真２.jpg", "写真３.jpg"};
     addSources({{sources[0], true}, {sources[1], true}, {sources[2], true}});
     host->settings.deleteAfterTransfer = 1;
@@ -484,13 +500,16 @@ void TestDialog::failingRun()
         host->Text2->setText(tree->path("missing"));
     if (failingCopy)
         faulty->failCall(FaultyFileSystem::Op::Stage, failingCopy, 61);
+    if (failingCheck)
+        faulty->failCall(FaultyFileSystem::Op::Verify, failingCheck, 57);
+    faulty->namesJournaled = namesJournaled;
 
     runAndAnswer();
 
     checkEndOfRun("warn");
     for (const QString &part : messageParts)
         QVERIFY2(prompts.shown.front().text.contains(part), qPrintable(prompts.shown.front().text));
-    QVERIFY(tree->exists("card/写真２.jpg") && tree->exists("card/写真３.jpg"));
+    QCOMPARE(tree->entries("card"), keptOnCard);
     QVERIFY(nothingLost(sources, "disk/out/"));
     QCOMPARE(host->entries(host->File2), QStringList());
 }
