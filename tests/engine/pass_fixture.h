@@ -42,6 +42,14 @@ protected:
         tree.makeFolder("disk");
     }
     static QByteArray contentOf(const QString &name) { return "picture " + name.toUtf8(); }
+    // IMG00.JPG, IMG01.JPG, … numbered to digits places.
+    static QStringList numberedPhotos(int count, int digits)
+    {
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names << QStringLiteral("IMG%1.JPG").arg(i, digits, 10, QChar('0'));
+        return names;
+    }
 
     // For a table of runs: every source back on the card, the disk empty
     // and the report blank, as before the first run.

@@ -89,10 +89,7 @@ protected:
 
     void SetUp() override
     {
-        QStringList names;
-        for (int i = 0; i < 40; ++i)
-            names << QStringLiteral("IMG%1.JPG").arg(i, 2, 10, QChar('0'));
-        addSources(names);
+        addSources(numberedPhotos(40, 2));
         settings.deleteAfterTransfer = 1;
         faulty.stagedAtOnce = 8; // batches of four
         faulty.before = [this](Op op, const QString &path) { note(op, false, path); };
@@ -285,10 +282,7 @@ TEST_F(PassFaults, WithoutJournaledNamesOneBadCopyKeepsEverySource)
 // only the sources of copies that checked out are gone.
 TEST_F(PassFixture, ChecksRunningSideBySideLoseNothing)
 {
-    QStringList names;
-    for (int i = 0; i < 600; ++i)
-        names << QStringLiteral("IMG%1.JPG").arg(i, 4, 10, QChar('0'));
-    addSources(names);
+    addSources(numberedPhotos(600, 4));
     settings.deleteAfterTransfer = 1;
     for (const int failingCheck : {0, 250}) {
         SCOPED_TRACE(testing::Message() << "failing check " << failingCheck);
@@ -322,10 +316,7 @@ TEST_F(PassFixture, ACheckFailingWhileLaterFilesAreCopiedEndsThePass)
     // More files than three batches hold: the first batch is checked while
     // the next ones are copied, and its failure stops the copying at the
     // latest once copying is as far ahead as the checker allows.
-    QStringList names;
-    for (int i = 0; i < 4000; ++i)
-        names << QStringLiteral("IMG%1.JPG").arg(i, 4, 10, QChar('0'));
-    addSources(names);
+    addSources(numberedPhotos(4000, 4));
     settings.deleteAfterTransfer = 1;
     FaultyFileSystem faulty(realFs);
     faulty.stagedAtOnce = 500;
@@ -337,7 +328,8 @@ TEST_F(PassFixture, ACheckFailingWhileLaterFilesAreCopiedEndsThePass)
     ASSERT_TRUE(report.failedEntry);
     EXPECT_EQ(*report.failedEntry, 0u);
     EXPECT_EQ(report.entries[0].outcome, EntryOutcome::KeptUnchecked);
-    for (const QString &name : names) {
+    for (const SourceEntry &entry : entries) {
+        const QString &name = entry.name;
         const bool onCard = tree.exists("card/" + name);
         const bool onDisk = tree.exists("disk/" + name.toLower());
         ASSERT_TRUE(onCard || onDisk) << name.toStdString() << " was lost";
