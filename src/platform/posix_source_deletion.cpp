@@ -149,8 +149,10 @@ bool PosixFileSystem::deleteIfUnchanged(const QString &path, const FileIdentity 
     const QString heldPath = heldPathFor(path);
     const QByteArray held = nativePath(heldPath);
     try {
+        const ExclusiveMove known = disk.move;
         const bool moved = moveAside(native, held, path, disk.move);
-        noteSourceDisk(read.device, disk);
+        if (disk.move != known)
+            noteSourceDisk(read.device, disk);
         if (!moved)
             return false; // a random name taken: try again another time
     } catch (const ProgramError &error) {
