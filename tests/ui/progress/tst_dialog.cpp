@@ -224,6 +224,7 @@ private slots:
     void nothingSelectedStillMakesTheFolder();
     void failingRun_data();
     void failingRun();
+    void nameTooLongFailsAlone();
     void inputIgnoredDuringRun();
     void stopAsked_data();
     void stopAsked();
@@ -512,6 +513,24 @@ void TestDialog::failingRun()
     QCOMPARE(tree->entries("card"), keptOnCard);
     QVERIFY(nothingLost(sources, "disk/out/"));
     QCOMPARE(host->entries(host->File2), QStringList());
+}
+
+// Lower-cased, this name takes 365 bytes: more than the disk's 255. Its
+// photo fails alone and stays on the card; the others are moved.
+void TestDialog::nameTooLongFailsAlone()
+{
+    const QString longName = "0" + QString(120, QChar(0x023A)) + ".JPG";
+    addSources({{"a.jpg", true}, {longName, true}});
+    host->settings.deleteAfterTransfer = 1;
+
+    runAndAnswer();
+
+    checkEndOfRun("inform");
+    const ScriptedPrompts::Shown &closing = prompts.shown.front();
+    QVERIFY2(closing.text.contains("・転送に失敗しました: 1 件"), qPrintable(closing.text));
+    QVERIFY2(closing.details.contains("名前が長すぎます。"), qPrintable(closing.details));
+    QCOMPARE(tree->entries("card"), QStringList({longName}));
+    QCOMPARE(tree->entries("disk"), QStringList({"a.jpg"}));
 }
 
 void TestDialog::inputIgnoredDuringRun()
