@@ -25,7 +25,7 @@
 
 #include <atomic>
 #include <deque>
-#include <optional>
+#include <memory>
 
 using namespace pakuro;
 
@@ -722,7 +722,7 @@ void TestDialog::questionBoxTakesInputAlone()
         ~RealBoxes() { setPrompts(&scripted); }
         Prompts &scripted;
     };
-    std::optional<RealBoxes> realBoxes(std::in_place, prompts);
+    auto realBoxes = std::make_unique<RealBoxes>(prompts);
     QStringList asked;
     QList<MousePointer> pointers;
     QList<bool> yesAndNo;
