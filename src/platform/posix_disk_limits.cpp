@@ -23,7 +23,7 @@ bool countsUtf16Units(unsigned long type)
     case 0x2011BAB0: // exfat
     case 0x7366746e: // ntfs3
     case 0x5346544e: // ntfs (old driver)
-    case 0x65735546: // fuseblk
+    case kFuseMagic: // fuseblk
         return true;
     }
     return false;
@@ -48,7 +48,7 @@ std::optional<qint64> PosixFileSystem::largestFile(int fd, quint64 device)
         const auto type = static_cast<unsigned long>(fileSystem.f_type);
         if (type == 0x4d44)
             largest = kFatLargestFile;
-        else if (type == 0x65735546) {
+        else if (type == kFuseMagic) {
             const auto mount = mountOfDevice(dev_t(device));
             if (mount && mount->first == "fuse.fusefat")
                 largest = kFatLargestFile;

@@ -254,8 +254,8 @@ std::unique_ptr<StagedCopy> PosixFileSystem::stageCopy(const QString &source, co
     // The source as it is now that it has been read; the bytes read stand
     // for its size, so a source that grew meanwhile does not match.
     struct stat after;
-    if (::fstat(in.get(), &after) != 0)
-        throwErrno(errno, source, Access::Read);
+    if (const int error = statusOf(in.get(), StatusFields::WithChange, after))
+        throwErrno(error, source, Access::Read);
     copy->source = identityOf(after);
     if (after.st_size != copy->bytes || after.st_mtim.tv_sec != opened.st_mtim.tv_sec ||
         after.st_mtim.tv_nsec != opened.st_mtim.tv_nsec)

@@ -196,4 +196,26 @@ FileIdentity identityOf(const struct stat &info)
             nanoseconds(info.st_ctim)};
 }
 
+int statusOf(int fd, StatusFields fields, struct stat &info)
+{
+    unsigned int mask = STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_MTIME;
+    if (fields == StatusFields::WithChange)
+        mask |= STATX_CTIME;
+    struct statx status;
+    if (::statx(fd, "", AT_EMPTY_PATH, mask, &status) != 0) {
+        if (errno != ENOSYS)
+            return errno;
+        return ::fstat(fd, &info) == 0 ? 0 : errno; // a kernel before statx()
+    }
+    info = {};
+    info.st_dev = makedev(status.stx_dev_major, status.stx_dev_minor);
+    info.st_ino = status.stx_ino;
+    info.st_mode = status.stx_mode;
+    info.st_size = off_t(status.stx_size);
+    info.st_mtim = {status.stx_mtime.tv_sec, status.stx_mtime.tv_nsec};
+    if (fields == StatusFields::WithChange)
+        info.st_ctim = {status.stx_ctime.tv_sec, status.stx_ctime.tv_nsec};
+    return 0;
+}
+
 } // namespace pakuro::posix

@@ -74,6 +74,9 @@ int writeAll(int fd, const char *data, size_t size);
 // file and whose change times move with every write.
 bool isJournalingFileSystem(unsigned long type);
 
+// statfs()'s type for every file system through FUSE.
+inline constexpr unsigned long kFuseMagic = 0x65735546;
+
 // How a file system lets a file be moved onto a name without replacing
 // what is there, as far as it is known yet.
 enum class ExclusiveMove : unsigned char {
@@ -96,6 +99,18 @@ std::optional<std::pair<QByteArray, QByteArray>> mountOfDevice(dev_t device);
 
 // Which file a stat() result describes.
 FileIdentity identityOf(const struct stat &info);
+
+// What of an open file's status a check compares.
+enum class StatusFields : unsigned char {
+    Identity,   // type, size, modification time, inode number
+    WithChange, // the same and the inode's change time
+};
+// fstat() for the fields asked for; the others are left zero. Returns 0 or
+// the errno. Through FUSE a full fstat() asks the file system's program
+// again as soon as any field went stale: the access time after every
+// read, the change time after a rename. Asking for no more than a check
+// compares leaves it to what the kernel knows.
+int statusOf(int fd, StatusFields fields, struct stat &info);
 
 // The folder part of path ("." for a bare name, "/" for the root).
 QString folderOf(const QString &path);

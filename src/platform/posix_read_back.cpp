@@ -49,8 +49,6 @@ size_t readLength(qint64 expectedSize)
     return std::min(rounded, kLargestRead);
 }
 
-constexpr unsigned long kFuseMagic = 0x65735546;
-
 } // namespace
 
 void dropFuseDeviceCache(const QString &path)

@@ -68,15 +68,15 @@ bool heldIsAsRead(const QByteArray &held, const struct stat &checked, bool keeps
     if (!file.valid())
         throwErrno(errno, path, Access::Read);
     struct stat opened;
-    if (::fstat(file.get(), &opened) != 0)
-        throwErrno(errno, path, Access::Read);
+    if (const int error = statusOf(file.get(), StatusFields::Identity, opened))
+        throwErrno(error, path, Access::Read);
     if (!looksAsRead(opened, read))
         return false;
     if (keepsIdentity ? opened.st_ino != checked.st_ino : !(checksumToEnd(file.get(), path) == bytesRead))
         return false;
     // Nothing written meanwhile through a descriptor opened earlier.
     struct stat last;
-    return ::fstat(file.get(), &last) == 0 && looksAsRead(last, read);
+    return statusOf(file.get(), StatusFields::Identity, last) == 0 && looksAsRead(last, read);
 }
 
 // Puts a kept source back under its name, or, when another file took the
