@@ -10,11 +10,17 @@
 # terminal need root: each of their runs gets a freshly made disk (emptying
 # a folder of 100,000 files would take longer than copying it), and fuse
 # mounts an exFAT disk through FUSE, whose copies are flushed one by one.
+# BENCH_COLD=1 empties the page cache before every timed run, so that both
+# commands read their sources from the disk.
 set -euo pipefail
 
 transfer=$(realpath "$1")
 pairs=${2:-5}
 cases=${BENCH_CASES:-copy8 rename10k scaling delete10k plain100k rename50k fuse cardexfat busy terminal}
+if [ "${BENCH_COLD:-0}" = 1 ] && [ "$(id -u)" -ne 0 ]; then
+  echo "BENCH_COLD=1 empties the page cache, which needs root" >&2
+  exit 2
+fi
 work=$(mktemp -d "${BENCH_DIR:-/tmp}/pakuro-bench.XXXXXX")
 mounted=()
 cleanup() {
@@ -84,17 +90,24 @@ stop_writer() {
   writer=
 }
 
+# Before each timed run: nothing left to write back, and with BENCH_COLD=1
+# (root only) nothing of the sources left in memory either.
+settle() {
+  sync
+  if [ "${BENCH_COLD:-0}" = 1 ]; then echo 3 > /proc/sys/vm/drop_caches; fi
+}
+
 # run_case NAME PREPARE OURS REFERENCE: PREPARE runs untimed before each
 # run; which tool goes first alternates from pair to pair.
 run_case() {
   local name=$1 prepare=$2 ours=$3 reference=$4 ratios=() ours_times=() reference_times=() t0 a b
   for ((i = 0; i < pairs; i++)); do
     if (( i % 2 == 0 )); then
-      eval "$prepare"; sync; t0=$(now); eval "$ours"; a=$(elapsed "$t0")
-      eval "$prepare"; sync; t0=$(now); eval "$reference"; b=$(elapsed "$t0")
+      eval "$prepare"; settle; t0=$(now); eval "$ours"; a=$(elapsed "$t0")
+      eval "$prepare"; settle; t0=$(now); eval "$reference"; b=$(elapsed "$t0")
     else
-      eval "$prepare"; sync; t0=$(now); eval "$reference"; b=$(elapsed "$t0")
-      eval "$prepare"; sync; t0=$(now); eval "$ours"; a=$(elapsed "$t0")
+      eval "$prepare"; settle; t0=$(now); eval "$reference"; b=$(elapsed "$t0")
+      eval "$prepare"; settle; t0=$(now); eval "$ours"; a=$(elapsed "$t0")
     fi
     ratios+=("$(echo "$a / $b" | bc -l)") ours_times+=("$a") reference_times+=("$b")
     printf '  %s pair %d: pakuro %.3fs, reference %.3fs\n' "$name" $((i + 1)) "$a" "$b"
@@ -143,7 +156,7 @@ if wanted scaling; then
   for count in 10000 20000; do
     times=() peak=0
     for ((r = 0; r < 3; r++)); do
-      rm -rf "$work/dst"; make_numbered "$work/dst" 10000; sync
+      rm -rf "$work/dst"; make_numbered "$work/dst" 10000; settle
       read -r seconds kib < <(time_and_memory "$transfer" --rename --pattern "#####" "$work/card$count" "$work/dst")
       times+=("$seconds")
       (( kib > peak )) && peak=$kib
