@@ -40,6 +40,7 @@
 #include "name_match.h"
 #include "native_name.h"
 #include "program_error.h"
+#include "read_ahead.h"
 #include "target_choice.h"
 #include "verified_deletion.h"
 
@@ -47,6 +48,7 @@
 
 #include <cerrno>
 #include <deque>
+#include <functional>
 
 namespace pakuro {
 namespace {
@@ -103,9 +105,13 @@ public:
     {
         progress_.showBar();
         progress_.setValue(0);
-        for (size_t j = 0; j < entries_.size() && !ending(); ++j) {
-            copyEntry(j);
-            reportProgress(j);
+        {
+            ReadAhead readAhead(fs_, settings_.sourceFolder, entries_.size(), sourcesToRead());
+            for (size_t j = 0; j < entries_.size() && !ending(); ++j) {
+                readAhead.reached(j);
+                copyEntry(j);
+                reportProgress(j);
+            }
         }
         settle();
         progress_.hideBar();
@@ -131,6 +137,18 @@ private:
         std::vector<Named> named;   // from Named on
         qint64 bytes = 0;
     };
+
+    // The path of each source the pass will read, for reading ahead on
+    // another thread: it reads only what stays as it is during the pass.
+    std::function<QString(size_t)> sourcesToRead() const
+    {
+        std::vector<bool> reads(entries_.size());
+        for (size_t j = 0; j < entries_.size(); ++j)
+            reads[j] = entries_[j].selected && report_.entries[j].outcome != EntryOutcome::Deleted;
+        return [this, reads = std::move(reads)](size_t j) {
+            return reads[j] ? sourcePathOf(settings_.sourceFolder, entries_[j].name) : QString();
+        };
+    }
 
     // --- one entry -------------------------------------------------------
 

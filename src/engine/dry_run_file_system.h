@@ -35,6 +35,8 @@ public:
     std::optional<FileIdentity> identify(const QString &path) override;
     std::unique_ptr<StagedCopy> stageCopy(const QString &source, const QString &targetFolder,
                                           Checksumming checksumming) override;
+    // Nothing is copied, so nothing is worth reading ahead.
+    bool readsAheadIn(const QString &) override { return false; }
     // A folder the run would make is on the disk of the folder it would be made in.
     NameRule nameRule(const QString &folder) override;
     void flush(const QString &) override {}

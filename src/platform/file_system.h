@@ -163,6 +163,22 @@ public:
     // one thread each.
     virtual size_t checksAtOnce() const { return 1; }
 
+    // Whether reading the sources in folder ahead of their copies saves
+    // waiting: where each read waits for a disk.
+    virtual bool readsAheadIn(const QString &folder)
+    {
+        Q_UNUSED(folder);
+        return false;
+    }
+    // Starts reading the start of path into memory and returns how many
+    // bytes it asked for; a hint, which fails silently (0). Opens nothing
+    // but a regular file.
+    virtual qint64 readAhead(const QString &path)
+    {
+        Q_UNUSED(path);
+        return 0;
+    }
+
     // How long a name the file system holding folder takes, counted as it
     // counts them. The default counts bytes against the 255 most file
     // systems allow.

@@ -21,6 +21,8 @@ public:
     }
     size_t copiesStagedAtOnce() const override { return inner_.copiesStagedAtOnce(); }
     size_t checksAtOnce() const override { return inner_.checksAtOnce(); }
+    bool readsAheadIn(const QString &folder) override { return inner_.readsAheadIn(folder); }
+    qint64 readAhead(const QString &path) override { return inner_.readAhead(path); }
     NameRule nameRule(const QString &folder) override { return inner_.nameRule(folder); }
     std::optional<qint64> freeBytes(const QString &folder) override { return inner_.freeBytes(folder); }
     void flush(const QString &folder) override { inner_.flush(folder); }

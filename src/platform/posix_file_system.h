@@ -36,6 +36,8 @@ public:
     // Reading back small copies and deleting their sources waits on the
     // disks (a card through FUSE above all) more than on the processor.
     size_t checksAtOnce() const override { return 4; }
+    bool readsAheadIn(const QString &folder) override;               // posix_read_ahead.cpp
+    qint64 readAhead(const QString &path) override;                  // posix_read_ahead.cpp
     NameRule nameRule(const QString &folder) override;               // posix_disk_limits.cpp
     std::optional<qint64> freeBytes(const QString &folder) override; // posix_disk_limits.cpp
     void flush(const QString &folder) override;

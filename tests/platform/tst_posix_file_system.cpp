@@ -172,11 +172,27 @@ TEST(PosixFileSystem, ASourceThatIsNoRegularFileIsNeitherReadNorWaitedFor)
     // Opening a FIFO for reading would wait for a writer for ever.
     auto staged = std::async(std::launch::async, [&] {
         return fs.stageCopy(tree.path("fifo.jpg"), tree.path("dst"), Checksumming::Take) == nullptr &&
-               fs.stageCopy(tree.path("folder.jpg"), tree.path("dst"), Checksumming::Take) == nullptr;
+               fs.stageCopy(tree.path("folder.jpg"), tree.path("dst"), Checksumming::Take) == nullptr &&
+               fs.readAhead(tree.path("fifo.jpg")) == 0 && fs.readAhead(tree.path("folder.jpg")) == 0;
     });
     ASSERT_EQ(staged.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the copy hangs";
     EXPECT_TRUE(staged.get());
     EXPECT_TRUE(tree.entries("dst").isEmpty());
+}
+
+// Reading ahead asks for the start of a regular file only, and never
+// follows a link (to a device, say) that the copy itself would refuse.
+TEST(PosixFileSystem, ReadingAheadAsksForTheStartOfARegularFileOnly)
+{
+    TempTree tree;
+    PosixFileSystem fs;
+    tree.write("small.jpg", QByteArray(5000, 'a'));
+    tree.write("film.mp4", QByteArray(3 << 20, 'b'));
+    ASSERT_EQ(::symlink("small.jpg", QFile::encodeName(tree.path("link.jpg")).constData()), 0);
+    const std::pair<const char *, qint64> cases[] = {
+        {"small.jpg", 5000}, {"film.mp4", qint64(1) << 20}, {"link.jpg", 0}, {"missing.jpg", 0}};
+    for (const auto &[name, asked] : cases)
+        EXPECT_EQ(fs.readAhead(tree.path(name)), asked) << name;
 }
 
 TEST(PosixFileSystem, NamesThatAreNotTextKeepTheirBytes)

@@ -1,0 +1,75 @@
+#include "read_ahead.h"
+
+#include <algorithm>
+#include <deque>
+#include <utility>
+#include <system_error>
+
+namespace pakuro {
+
+ReadAhead::ReadAhead(FileSystem &fs, const QString &sourceFolder, size_t count,
+                     std::function<QString(size_t)> sourceOf)
+    : fs_(fs), count_(count), sourceOf_(std::move(sourceOf))
+{
+    if (count_ == 0 || !fs_.readsAheadIn(sourceFolder))
+        return;
+    try {
+        thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error &) {
+        // No thread to be had: the copy reads as it would without.
+    }
+}
+
+ReadAhead::~ReadAhead()
+{
+    if (!thread_.joinable())
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void ReadAhead::reached(size_t index)
+{
+    if (!thread_.joinable())
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        reached_ = index;
+    }
+    changed_.notify_all();
+}
+
+void ReadAhead::run()
+{
+    // What was asked for of the sources the copy has not reached yet.
+    std::deque<std::pair<size_t, qint64>> ahead;
+    qint64 bytesAhead = 0;
+    const auto farEnough = [&](size_t next) {
+        for (; !ahead.empty() && ahead.front().first < reached_; ahead.pop_front())
+            bytesAhead -= ahead.front().second;
+        return next >= reached_ + kLeadFiles || bytesAhead >= kLeadBytes;
+    };
+    for (size_t next = 0; next < count_; ++next) {
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return stopping_ || !farEnough(next); });
+            if (stopping_)
+                return;
+            // A source the copy has passed already is read by now.
+            next = std::max(next, reached_);
+            if (next >= count_)
+                return;
+        }
+        if (const QString source = sourceOf_(next); !source.isEmpty()) {
+            const qint64 bytes = fs_.readAhead(source);
+            ahead.emplace_back(next, bytes);
+            bytesAhead += bytes;
+        }
+    }
+}
+
+} // namespace pakuro
