@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <deque>
-#include <utility>
+#include <limits>
 #include <system_error>
+#include <utility>
 
 namespace pakuro {
 
-ReadAhead::ReadAhead(FileSystem &fs, const QString &sourceFolder, size_t count,
-                     std::function<QString(size_t)> sourceOf)
+ReadAhead::ReadAhead(FileSystem &fs, const QString &sourceFolder, size_t count, std::function<QString(size_t)> sourceOf)
     : fs_(fs), count_(count), sourceOf_(std::move(sourceOf))
 {
     if (count_ == 0 || !fs_.readsAheadIn(sourceFolder))
@@ -36,11 +36,14 @@ void ReadAhead::reached(size_t index)
 {
     if (!thread_.joinable())
         return;
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         reached_ = index;
+        wake = index >= wakeAt_;
     }
-    changed_.notify_all();
+    if (wake)
+        changed_.notify_all();
 }
 
 void ReadAhead::run()
@@ -56,7 +59,14 @@ void ReadAhead::run()
     for (size_t next = 0; next < count_; ++next) {
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return stopping_ || !farEnough(next); });
+            // Once far enough ahead, it waits for the copy to use up an
+            // eighth of its lead, not for every single source: one wake-up
+            // for many sources.
+            while (!stopping_ && farEnough(next)) {
+                wakeAt_ = reached_ + std::max<size_t>(1, ahead.size() / 8);
+                changed_.wait(lock, [&] { return stopping_ || reached_ >= wakeAt_; });
+                wakeAt_ = std::numeric_limits<size_t>::max();
+            }
             if (stopping_)
                 return;
             // A source the copy has passed already is read by now.

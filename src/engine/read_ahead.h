@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -42,8 +43,10 @@ private:
     const std::function<QString(size_t)> sourceOf_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    size_t reached_ = 0;   // guarded by mutex_
+    size_t reached_ = 0;    // guarded by mutex_
     bool stopping_ = false; // guarded by mutex_
+    // Where the copy wakes the thread waiting for it; guarded by mutex_.
+    size_t wakeAt_ = std::numeric_limits<size_t>::max();
     std::thread thread_;
 };
 

@@ -34,18 +34,11 @@ constexpr qint64 kAdviceWorthwhile = qint64(1) << 20;
 bool syncfsReachesDevice(long type)
 {
     switch (static_cast<unsigned long>(type)) {
-    case 0xEF53:     // ext2, ext3, ext4
-    case 0x58465342: // xfs
-    case 0x9123683E: // btrfs
-    case 0xF2F52010: // f2fs
-    case 0x4d44:     // vfat, msdos
-    case 0x2011BAB0: // exfat (the kernel's)
-    case 0x7366746e: // ntfs3
     case 0x01021994: // tmpfs: nothing survives a power cut anyway
     case 0x858458f6: // ramfs
         return true;
     }
-    return false;
+    return isKernelDiskFileSystem(static_cast<unsigned long>(type));
 }
 
 // Once per process: a write past the file size limit becomes a clear

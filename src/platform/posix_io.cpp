@@ -125,6 +125,21 @@ bool isJournalingFileSystem(unsigned long type)
     return false;
 }
 
+bool isKernelDiskFileSystem(unsigned long type)
+{
+    switch (type) {
+    case 0xEF53:     // ext2, ext3, ext4
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+    case 0xF2F52010: // f2fs
+    case 0x4d44:     // vfat, msdos
+    case 0x2011BAB0: // exfat (the kernel's)
+    case 0x7366746e: // ntfs3
+        return true;
+    }
+    return false;
+}
+
 bool moveWithoutReplacing(const QByteArray &from, const QByteArray &to, const QString &toPath)
 {
     ExclusiveMove way = ExclusiveMove::Unknown;

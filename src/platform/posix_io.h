@@ -74,6 +74,10 @@ int writeAll(int fd, const char *data, size_t size);
 // file and whose change times move with every write.
 bool isJournalingFileSystem(unsigned long type);
 
+// The file systems the kernel itself keeps on a disk: ext4, XFS, Btrfs,
+// F2FS, FAT, exFAT and NTFS (ntfs3).
+bool isKernelDiskFileSystem(unsigned long type);
+
 // statfs()'s type for every file system through FUSE.
 inline constexpr unsigned long kFuseMagic = 0x65735546;
 

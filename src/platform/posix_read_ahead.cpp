@@ -17,31 +17,16 @@ namespace {
 // the kernel's own read-ahead follows the copy from there.
 constexpr off_t kReadAheadBytes = off_t(1) << 20;
 
-// File systems the kernel keeps on a disk, where each small read waits
-// for the device. Elsewhere (FUSE, a network) every open is a round trip
-// of its own, which the copy's own requests would queue behind.
-bool readsFromADisk(unsigned long type)
-{
-    switch (type) {
-    case 0xEF53:     // ext2, ext3, ext4
-    case 0x58465342: // xfs
-    case 0x9123683E: // btrfs
-    case 0xF2F52010: // f2fs
-    case 0x4d44:     // vfat, msdos
-    case 0x2011BAB0: // exfat (the kernel's)
-    case 0x7366746e: // ntfs3
-        return true;
-    }
-    return false;
-}
-
 } // namespace
 
+// Where the kernel keeps the file system on a disk, each small read waits
+// for the device. Elsewhere (FUSE, a network) every open is a round trip
+// of its own, which the copy's own requests would queue behind.
 bool PosixFileSystem::readsAheadIn(const QString &folder)
 {
     struct statfs fileSystem;
     return ::statfs(nativePath(folder).constData(), &fileSystem) == 0 &&
-           readsFromADisk(static_cast<unsigned long>(fileSystem.f_type));
+           isKernelDiskFileSystem(static_cast<unsigned long>(fileSystem.f_type));
 }
 
 qint64 PosixFileSystem::readAhead(const QString &path)

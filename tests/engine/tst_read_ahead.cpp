@@ -95,8 +95,10 @@ TEST(ReadAhead, KeepsItsLeadAndReadsEachSourceOnceInOrder)
         size_t end = 0;
         {
             ReadAhead readAhead(fs, QStringLiteral("/"), count, numberedSources());
-            // The copy moves on by less than the lead, and ends half-way.
-            for (size_t at = 0; at < count / 2; at += 50) {
+            // The copy moves on by three quarters of the lead at a time
+            // (enough to wake the thread), and ends half-way.
+            const size_t step = fs.frontier(0) * 3 / 4;
+            for (size_t at = 0; at < count / 2; at += step) {
                 fs.copyAt = at;
                 readAhead.reached(at);
                 end = std::min(count, fs.frontier(at));
