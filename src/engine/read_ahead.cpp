@@ -74,10 +74,14 @@ void ReadAhead::run()
             if (next >= count_)
                 return;
         }
-        if (const QString source = sourceOf_(next); !source.isEmpty()) {
-            const qint64 bytes = fs_.readAhead(source);
-            ahead.emplace_back(next, bytes);
-            bytesAhead += bytes;
+        try {
+            if (const QString source = sourceOf_(next); !source.isEmpty()) {
+                const qint64 bytes = fs_.readAhead(source);
+                ahead.emplace_back(next, bytes);
+                bytesAhead += bytes;
+            }
+        } catch (...) {
+            return; // out of memory, say: only a hint ends, never the transfer
         }
     }
 }
