@@ -188,7 +188,8 @@ TEST(LongNames, TheDryRunAndTheRealRunAgreeThatOneNameFailsAlone)
 }
 
 // A copy is readable by no more people than its source, and a link on the
-// card that leads out of it is reported and left alone.
+// card that leads out of it is reported and left alone. A FIFO nobody
+// writes to is no photo: it is left where it is and nothing waits for it.
 TEST(CopiesFromACard, AreNoMoreReadableThanTheirSourcesAndNoLinkLeadsOut)
 {
     TempTree tree;
@@ -201,6 +202,7 @@ TEST(CopiesFromACard, AreNoMoreReadableThanTheirSourcesAndNoLinkLeadsOut)
     ASSERT_EQ(::symlink(QFile::encodeName(tree.path("secret.txt")).constData(),
                         QFile::encodeName(tree.path("card/link.jpg")).constData()),
               0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tree.path("card/pipe.jpg")).constData(), 0644), 0);
     tree.makeFolder("disk");
     const mode_t mask = ::umask(022);
     const CommandResult run = transfer({"--verbose", "--delete", tree.path("card"), tree.path("disk")});
@@ -208,7 +210,7 @@ TEST(CopiesFromACard, AreNoMoreReadableThanTheirSourcesAndNoLinkLeadsOut)
     EXPECT_EQ(run.exitCode, 3) << run.output.toStdString() << run.errors.toStdString();
     EXPECT_TRUE(run.output.contains("link.jpg: not copied, it is not a regular file")) << run.output.toStdString();
     EXPECT_EQ(tree.entries("disk"), QStringList({"group.jpg", "private.jpg", "tool.sh"}));
-    EXPECT_EQ(tree.entries("card"), QStringList({"link.jpg"}));
+    EXPECT_EQ(tree.entries("card"), QStringList({"link.jpg", "pipe.jpg"}));
     EXPECT_EQ(tree.read("secret.txt"), "outside the card");
     for (const auto &[name, mode] : modes) {
         struct stat copy;
