@@ -46,6 +46,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <deque>
 #include <functional>
@@ -59,6 +60,14 @@ namespace {
 // milliseconds); small enough that few bytes wait for their names and that
 // the descriptors of unnamed copies stay within the process's limit.
 constexpr qint64 kBatchBytes = qint64(64) << 20;
+
+// Where sources are deleted, each batch is read back and its sources
+// deleted while the batches after it are copied. A transfer of a few
+// thousand small photos would fit in one batch and leave all of that
+// until after the last copy, so it is cut into this many batches at
+// least, each of this many files at least (each costs a flush).
+constexpr size_t kBatchesToOverlap = 8;
+constexpr size_t kFewestFilesPerBatch = 64;
 
 Reason share(const ProgramError &error)
 {
@@ -487,6 +496,18 @@ private:
                    : ReplaceMode::NoReplace;
     }
 
+    size_t filesPerBatch() const
+    {
+        // Two batches hold unnamed copies at a time: the one flushing and the one filling.
+        const size_t mostOpen = std::max<size_t>(1, fs_.copiesStagedAtOnce() / 2);
+        if (!settings_.deletesSources())
+            return mostOpen;
+        const auto selected = size_t(
+            std::count_if(entries_.begin(), entries_.end(), [](const SourceEntry &entry) { return entry.selected; }));
+        const size_t share = (selected + kBatchesToOverlap - 1) / kBatchesToOverlap;
+        return std::min(mostOpen, std::max(kFewestFilesPerBatch, share));
+    }
+
     void reportProgress(size_t j)
     {
         const double percent = 100.0 / double(entries_.size()) * double(j + 1);
@@ -506,8 +527,7 @@ private:
     CopyJournal journal_{fs_, DestinationFolder(settings_.destinationFolder), destination_, settings_.deletesSources()};
     BackgroundFlush flush_{fs_, destination_.path()};
     std::deque<Batch> batches_; // oldest first
-    // Two batches hold unnamed copies at a time: the one flushing and the one filling.
-    size_t batchFiles_ = std::max<size_t>(1, fs_.copiesStagedAtOnce() / 2);
+    size_t batchFiles_ = filesPerBatch();
     Checksumming checksumming_ = settings_.deletesSources() ? Checksumming::Take : Checksumming::Skip;
     std::optional<ProgramError> failure_; // what ended the pass, first come
     bool flushBroken_ = false;

@@ -184,6 +184,42 @@ TEST_F(PassFixture, EmptyListShowsAndHidesTheBarOnly)
     EXPECT_TRUE(tree.entries("disk").isEmpty());
 }
 
+// Checking and deleting go on while later photos are copied, even where
+// the whole card would fit in one batch; without deletion the batches stay
+// as large as the disk allows.
+TEST_F(PassFixture, SourcesAreDeletedWhileLaterPhotosAreCopied)
+{
+    class Recording : public FaultyFileSystem {
+    public:
+        using FaultyFileSystem::FaultyFileSystem;
+        bool deleteIfUnchanged(const QString &path, const FileIdentity &identity, const Checksum &bytesRead) override
+        {
+            int none = -1;
+            copiesAtFirstDeletion.compare_exchange_strong(none, calls(Op::Stage));
+            return FaultyFileSystem::deleteIfUnchanged(path, identity, bytesRead);
+        }
+        std::atomic<int> copiesAtFirstDeletion{-1};
+    };
+    addSources(numberedPhotos(1000, 4));
+    for (const int deletes : {1, 0}) {
+        SCOPED_TRACE(deletes ? "with deletion" : "without");
+        startAgain();
+        settings.deleteAfterTransfer = deletes;
+        Recording fs(realFs);
+        fs.stagedAtOnce = 4096; // room for all 1,000 in one batch
+        EXPECT_EQ(runPass(fs), 0);
+        EXPECT_EQ(tree.entries("disk").size(), 1000);
+        if (deletes) {
+            EXPECT_TRUE(tree.entries("card").isEmpty());
+            EXPECT_GE(fs.copiesAtFirstDeletion, 0);
+            EXPECT_LE(fs.copiesAtFirstDeletion, 500) << "nothing was deleted until half the photos were copied";
+        } else {
+            EXPECT_EQ(tree.entries("card").size(), 1000);
+            EXPECT_EQ(fs.calls(FaultyFileSystem::Op::Flush), 1) << "a copy without deletion flushes once";
+        }
+    }
+}
+
 TEST_F(PassFixture, UnusualNamesArriveByteExact)
 {
     const QString longJapanese = QString(85, QChar(0x5199)); // 85 × 3 bytes = 255 bytes
