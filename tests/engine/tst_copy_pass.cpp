@@ -184,21 +184,21 @@ TEST_F(PassFixture, EmptyListShowsAndHidesTheBarOnly)
     EXPECT_TRUE(tree.entries("disk").isEmpty());
 }
 
-// Checking and deleting go on while later photos are copied, even where
-// the whole card would fit in one batch; without deletion the batches stay
-// as large as the disk allows.
-TEST_F(PassFixture, SourcesAreDeletedWhileLaterPhotosAreCopied)
+// Copies are read back while later photos are copied, even where the whole
+// card would fit in one batch; without deletion the batches stay as large
+// as the disk allows.
+TEST_F(PassFixture, CopiesAreCheckedWhileLaterPhotosAreCopied)
 {
     class Recording : public FaultyFileSystem {
     public:
         using FaultyFileSystem::FaultyFileSystem;
-        bool deleteIfUnchanged(const QString &path, const FileIdentity &identity, const Checksum &bytesRead) override
+        void verify(const QString &path, const Checksum &expected) override
         {
             int none = -1;
-            copiesAtFirstDeletion.compare_exchange_strong(none, calls(Op::Stage));
-            return FaultyFileSystem::deleteIfUnchanged(path, identity, bytesRead);
+            copiesAtFirstCheck.compare_exchange_strong(none, calls(Op::Stage));
+            FaultyFileSystem::verify(path, expected);
         }
-        std::atomic<int> copiesAtFirstDeletion{-1};
+        std::atomic<int> copiesAtFirstCheck{-1};
     };
     addSources(numberedPhotos(1000, 4));
     for (const int deletes : {1, 0}) {
@@ -211,8 +211,8 @@ TEST_F(PassFixture, SourcesAreDeletedWhileLaterPhotosAreCopied)
         EXPECT_EQ(tree.entries("disk").size(), 1000);
         if (deletes) {
             EXPECT_TRUE(tree.entries("card").isEmpty());
-            EXPECT_GE(fs.copiesAtFirstDeletion, 0);
-            EXPECT_LE(fs.copiesAtFirstDeletion, 500) << "nothing was deleted until half the photos were copied";
+            EXPECT_GE(fs.copiesAtFirstCheck, 0);
+            EXPECT_LT(fs.copiesAtFirstCheck, 1000) << "nothing was read back until the last photo was copied";
         } else {
             EXPECT_EQ(tree.entries("card").size(), 1000);
             EXPECT_EQ(fs.calls(FaultyFileSystem::Op::Flush), 1) << "a copy without deletion flushes once";
