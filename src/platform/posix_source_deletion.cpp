@@ -72,9 +72,11 @@ bool heldIsAsRead(const QByteArray &held, const struct stat &checked, bool keeps
         throwErrno(error, path, Access::Read);
     if (!looksAsRead(opened, read))
         return false;
-    if (keepsIdentity ? opened.st_ino != checked.st_ino : !(checksumToEnd(file.get(), path) == bytesRead))
+    if (keepsIdentity)
+        return opened.st_ino == checked.st_ino;
+    if (!(checksumToEnd(file.get(), path) == bytesRead))
         return false;
-    // Nothing written meanwhile through a descriptor opened earlier.
+    // Nothing written through a descriptor opened earlier while it was read again.
     struct stat last;
     return statusOf(file.get(), StatusFields::Identity, last) == 0 && looksAsRead(last, read);
 }
