@@ -1,6 +1,11 @@
 #include "faulty_file_system.h"
 #include "pass_fixture.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+
 using namespace pakuro;
 
 namespace {
@@ -189,30 +194,33 @@ TEST_F(PassFixture, EmptyListShowsAndHidesTheBarOnly)
 // as the disk allows.
 TEST_F(PassFixture, CopiesAreCheckedWhileLaterPhotosAreCopied)
 {
-    class Recording : public FaultyFileSystem {
-    public:
-        using FaultyFileSystem::FaultyFileSystem;
-        void verify(const QString &path, const Checksum &expected) override
-        {
-            int none = -1;
-            copiesAtFirstCheck.compare_exchange_strong(none, calls(Op::Stage));
-            FaultyFileSystem::verify(path, expected);
-        }
-        std::atomic<int> copiesAtFirstCheck{-1};
-    };
     addSources(numberedPhotos(1000, 4));
     for (const int deletes : {1, 0}) {
         SCOPED_TRACE(deletes ? "with deletion" : "without");
         startAgain();
         settings.deleteAfterTransfer = deletes;
-        Recording fs(realFs);
+        FaultyFileSystem fs(realFs);
         fs.stagedAtOnce = 4096; // room for all 1,000 in one batch
+        std::mutex mutex;
+        std::condition_variable checked;
+        bool anyChecked = false;
+        std::optional<bool> checkedBeforeLastCopy;
+        // The last photo is copied once a copy has been read back, or after
+        // a minute, when none is going to be before it.
+        fs.before = [&](FaultyFileSystem::Op op, const QString &path) {
+            std::unique_lock lock(mutex);
+            if (op == FaultyFileSystem::Op::Verify) {
+                anyChecked = true;
+                checked.notify_all();
+            } else if (deletes && op == FaultyFileSystem::Op::Stage && path.endsWith("IMG0999.JPG")) {
+                checkedBeforeLastCopy = checked.wait_for(lock, std::chrono::minutes(1), [&] { return anyChecked; });
+            }
+        };
         EXPECT_EQ(runPass(fs), 0);
         EXPECT_EQ(tree.entries("disk").size(), 1000);
         if (deletes) {
             EXPECT_TRUE(tree.entries("card").isEmpty());
-            EXPECT_GE(fs.copiesAtFirstCheck, 0);
-            EXPECT_LT(fs.copiesAtFirstCheck, 1000) << "nothing was read back until the last photo was copied";
+            EXPECT_EQ(checkedBeforeLastCopy, true) << "nothing was read back until the last photo was copied";
         } else {
             EXPECT_EQ(tree.entries("card").size(), 1000);
             EXPECT_EQ(fs.calls(FaultyFileSystem::Op::Flush), 1) << "a copy without deletion flushes once";
