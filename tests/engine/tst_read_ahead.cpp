@@ -1,6 +1,7 @@
 #include "forwarding_file_system.h"
 #include "hang_guard.h"
 #include "posix_file_system.h"
+#include "program_error.h"
 #include "read_ahead.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 using namespace pakuro;
@@ -50,6 +52,11 @@ public:
         const size_t index = path.mid(1).toULongLong();
         if (index >= frontier(copyAt))
             tooFarAhead = true;
+        if (index == failAt) {
+            failed = true;
+            changed_.notify_all();
+            throw ProgramError(err::DeviceIO, path);
+        }
         read.push_back(index);
         changed_.notify_all();
         return bytesEach_;
@@ -57,18 +64,30 @@ public:
 
     void waitUntilRead(size_t count)
     {
+        waitFor([&] { return read.size() >= count; });
+    }
+
+    void waitUntilFailed()
+    {
+        waitFor([&] { return failed; });
+    }
+
+    std::atomic<size_t> copyAt = 0;
+    std::optional<size_t> failAt; // the source whose read fails
+    std::vector<size_t> read;
+    bool tooFarAhead = false;
+    bool failed = false;
+
+private:
+    template<typename Done> void waitFor(Done done)
+    {
         finishedWithin(std::chrono::seconds(30), [&] {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return read.size() >= count; });
+            changed_.wait(lock, done);
             return true;
         });
     }
 
-    std::atomic<size_t> copyAt = 0;
-    std::vector<size_t> read;
-    bool tooFarAhead = false;
-
-private:
     const bool readsAhead_;
     const qint64 bytesEach_;
     std::mutex mutex_;
@@ -108,6 +127,23 @@ TEST(ReadAhead, KeepsItsLeadAndReadsEachSourceOnceInOrder)
         EXPECT_FALSE(fs.tooFarAhead);
         EXPECT_EQ(fs.read, copiedBelow(end));
     }
+}
+
+TEST(ReadAhead, AFailedReadEndsTheReadingAheadAndNothingElse)
+{
+    PosixFileSystem disk;
+    RecordingFileSystem fs(disk, true, qint64(16) << 10);
+    fs.failAt = 5;
+    const size_t count = 3 * ReadAhead::kLeadFiles;
+    finishedWithin(std::chrono::seconds(30), [&] {
+        ReadAhead readAhead(fs, QStringLiteral("/"), count, numberedSources());
+        fs.waitUntilFailed();
+        // The copy goes on to its end and stops as it would have anyway.
+        for (size_t at = 0; at < count; at += ReadAhead::kLeadFiles / 4)
+            readAhead.reached(at);
+        return true;
+    });
+    EXPECT_EQ(fs.read, copiedBelow(5));
 }
 
 TEST(ReadAhead, NothingIsReadWhereItGainsNothing)
