@@ -5,6 +5,7 @@
 #include "append_log.h"
 #include "card_folder.h"
 #include "card_layout.h"
+#include "dry_run_file_system.h"
 #include "dry_run_report.h"
 #include "exit_status.h"
 #include "interruption.h"
@@ -215,7 +216,10 @@ int run(const TransferCommand &command)
 {
     PosixFileSystem fs;
     TransferSettings settings = command.settings;
-    const SourceList entries = sourceEntriesOf(listSourceFiles(fs, settings.sourceFolder));
+    // A dry run lists the card as it is: it does not put back held sources.
+    DryRunFileSystem unchanged(fs);
+    const SourceList entries = sourceEntriesOf(
+        listSourceFiles(command.dryRun ? static_cast<FileSystem &>(unchanged) : fs, settings.sourceFolder));
     if (entries.empty() && !cardRootOf(fs, settings.sourceFolder))
         pointToSubFolder(settings.sourceFolder);
     if (command.dryRun) {

@@ -48,6 +48,7 @@ public:
     bool deleteIfUnchanged(const QString &, const FileIdentity &, const Checksum &) override { return true; }
     std::unique_ptr<FolderLock> lockFolder(const QString &) override;
     void removeLeftovers(const QString &) override {}
+    bool putBackHeldSources(const QString &, const std::vector<FolderEntry> &) override { return false; }
     std::unique_ptr<JournalFile> startJournal(const QString &) override { return nullptr; }
     // What an interrupted transfer left is finished only by a real run: a
     // dry run, which checks no copy, cannot tell which of them would be.

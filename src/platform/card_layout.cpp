@@ -179,6 +179,17 @@ std::optional<QString> cardRootOf(FileSystem &fs, const QString &folder)
     return std::nullopt;
 }
 
+// A folder's entries once the sources that a killed transfer left held in
+// it are back under their names: the list shows them again, and the next
+// transfer finishes what the killed one began.
+std::vector<FolderEntry> readSourceFolder(FileSystem &fs, const QString &folder)
+{
+    std::vector<FolderEntry> entries = fs.readFolder(folder);
+    if (fs.putBackHeldSources(withoutFinalSeparators(folder), entries))
+        entries = fs.readFolder(folder);
+    return entries;
+}
+
 QStringList listCardFiles(FileSystem &fs, const QString &root)
 {
     QStringList folders;
@@ -190,7 +201,7 @@ QStringList listCardFiles(FileSystem &fs, const QString &root)
     });
     QStringList entries;
     for (const QString &folder : folders) {
-        for (const QString &name : listFiles(fs, joined(root, folder)))
+        for (const QString &name : visibleFilesOf(readSourceFolder(fs, joined(root, folder))))
             entries << folder + QLatin1Char('/') + name;
     }
     return entries;
@@ -201,7 +212,7 @@ QStringList listSourceFiles(FileSystem &fs, const QString &folder)
     const QString trimmed = withoutFinalSeparators(folder);
     // A folder is read once: a folder of thousands of photos that is no
     // card costs no more than before.
-    std::vector<FolderEntry> entries = fs.readFolder(folder);
+    std::vector<FolderEntry> entries = readSourceFolder(fs, folder);
     if (const QString root = rootText(trimmed); root != trimmed)
         return listCardFiles(fs, root); // a DCIM folder, there itself
     if (holdsDcim(entries))

@@ -38,11 +38,13 @@ std::optional<QString> cardRootOf(FileSystem &fs, const QString &folder);
 // Every file of the card at root, as entry names, sorted by folder, then by
 // name, case disregarded. A card is listed whole or not at all: fails as
 // reading any of its folders fails (76, 68, ...), so that no camera folder
-// is left out unseen.
+// is left out unseen. Puts back held sources as listSourceFiles.
 QStringList listCardFiles(FileSystem &fs, const QString &root);
 
 // What a source list shows for folder: the card's files when it is a card,
-// otherwise the files directly inside it (listFiles). Fails as listFiles.
+// otherwise the files directly inside it (listFiles). Sources that killed
+// transfers left held aside in the folders read go back under their names
+// first (FileSystem::putBackHeldSources). Fails as listFiles.
 QStringList listSourceFiles(FileSystem &fs, const QString &folder);
 
 // Whether entryName has the form of a card's entry: a plain file name in one

@@ -237,6 +237,13 @@ public:
     // folder. Call only while holding its lock.
     virtual void removeLeftovers(const QString &folder) = 0;
 
+    // Puts back under their names the sources that transfers killed while
+    // checking them left held aside in folder (see deleteIfUnchanged), or
+    // beside their names where these are taken; entries is what
+    // readFolder(folder) found. What cannot be moved stays. Returns whether
+    // any was moved: the folder then reads differently.
+    virtual bool putBackHeldSources(const QString &folder, const std::vector<FolderEntry> &entries) = 0;
+
     // Starts a journal in folder, or returns nothing where the file system
     // cannot keep one that other transfers can tell from a running one's
     // (no file locks): a transfer killed there leaves its sources and its

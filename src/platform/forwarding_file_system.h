@@ -39,6 +39,10 @@ public:
     }
     std::unique_ptr<FolderLock> lockFolder(const QString &folder) override { return inner_.lockFolder(folder); }
     void removeLeftovers(const QString &folder) override { inner_.removeLeftovers(folder); }
+    bool putBackHeldSources(const QString &folder, const std::vector<FolderEntry> &entries) override
+    {
+        return inner_.putBackHeldSources(folder, entries);
+    }
     std::unique_ptr<JournalFile> startJournal(const QString &folder) override { return inner_.startJournal(folder); }
     std::vector<std::unique_ptr<LeftJournal>> leftJournals(const QString &folder) override
     {

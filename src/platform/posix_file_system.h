@@ -49,6 +49,7 @@ public:
                            const Checksum &bytesRead) override; // posix_source_deletion.cpp
     std::unique_ptr<FolderLock> lockFolder(const QString &folder) override;
     void removeLeftovers(const QString &folder) override;
+    bool putBackHeldSources(const QString &folder, const std::vector<FolderEntry> &entries) override;
     std::unique_ptr<JournalFile> startJournal(const QString &folder) override;              // posix_journal.cpp
     std::vector<std::unique_ptr<LeftJournal>> leftJournals(const QString &folder) override; // posix_journal.cpp
 

@@ -3,7 +3,8 @@
 // A source is first moved to a hidden name of its own in its folder, then
 // checked there, then unlinked: whatever another program puts under the
 // source's name meanwhile is never the file deleted. A source that fails
-// the check goes back under its name.
+// the check goes back under its name, and so does one that a transfer
+// killed while it was held left behind, at the next transfer.
 
 #include "posix_file_system.h"
 #include "posix_io.h"
@@ -14,6 +15,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -40,10 +42,41 @@ void failIfMediumGone(const QString &path, const FileIdentity &read)
         throw ProgramError(err::DeviceUnavailable, path);
 }
 
+const QString kHeldPrefix = QStringLiteral(".pakuro-");
+const QString kHeldSuffix = QStringLiteral(".held");
+constexpr int kHeldRandomDigits = 16;
+// The longest name, in bytes, that the file systems of cards and disks take.
+constexpr qsizetype kLongestName = 255;
+
+// ".pakuro-<16 random hex digits>-<the source's name>.held": the source's
+// name is kept so that a source held when its transfer was killed can go
+// back under it. A name too long for that is held under the random part
+// alone, and stays held after a kill.
 QString heldPathFor(const QString &path)
 {
-    return folderOf(path) + QStringLiteral("/.pakuro-") +
-           QString::number(QRandomGenerator::global()->generate64(), 16) + QStringLiteral(".held");
+    const QString random =
+        QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), kHeldRandomDigits, 16, QLatin1Char('0'));
+    QString held = kHeldPrefix + random + QLatin1Char('-') + QFileInfo(path).fileName() + kHeldSuffix;
+    if (nativePath(held).size() > kLongestName)
+        held = kHeldPrefix + random + kHeldSuffix;
+    return folderOf(path) + QLatin1Char('/') + held;
+}
+
+// The name of the source a held name stands for; nothing for any other name.
+std::optional<QString> heldSourceName(const QString &held)
+{
+    const qsizetype nameAt = kHeldPrefix.size() + kHeldRandomDigits + 1;
+    if (!held.startsWith(kHeldPrefix) || !held.endsWith(kHeldSuffix) || held.size() <= nameAt + kHeldSuffix.size() ||
+        held.at(nameAt - 1) != QLatin1Char('-'))
+        return std::nullopt;
+    for (const QChar digit : QStringView(held).mid(kHeldPrefix.size(), kHeldRandomDigits)) {
+        if (!digit.isDigit() && (digit < QLatin1Char('a') || digit > QLatin1Char('f')))
+            return std::nullopt;
+    }
+    const QString name = held.mid(nameAt, held.size() - nameAt - kHeldSuffix.size());
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return std::nullopt;
+    return name;
 }
 
 // Moves a source aside to its held name. That name is 64 random bits no
@@ -125,6 +158,23 @@ void PosixFileSystem::noteSourceDisk(quint64 device, const SourceDisk &disk)
 {
     std::lock_guard lock(mutex_);
     sourceDisks_.insert(device, disk);
+}
+
+bool PosixFileSystem::putBackHeldSources(const QString &folder, const std::vector<FolderEntry> &entries)
+{
+    bool moved = false;
+    for (const FolderEntry &entry : entries) {
+        const std::optional<QString> name = heldSourceName(entry.name);
+        if (entry.kind != EntryKind::File || !name)
+            continue;
+        try {
+            putBack(nativePath(folder + QLatin1Char('/') + entry.name), folder + QLatin1Char('/') + *name);
+            moved = true;
+        } catch (const ProgramError &) {
+            // A card that takes no writes: the file stays held, as it was.
+        }
+    }
+    return moved;
 }
 
 bool PosixFileSystem::deleteIfUnchanged(const QString &path, const FileIdentity &read, const Checksum &bytesRead)

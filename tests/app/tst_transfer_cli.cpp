@@ -53,6 +53,31 @@ TEST(TransferCommand, RunsAWholeTransferFromItsOptions)
     EXPECT_EQ(tree.entries("card"), QStringList({".hidden"}));
 }
 
+TEST(TransferCommand, AMoveKilledWhileAPhotoWasHeldAsideIsFinishedByTheNextRun)
+{
+    TempTree tree;
+    tree.write("card/DSC0001.JPG", "one");
+    tree.write("card/DSC0002.JPG", "two");
+    tree.makeFolder("disk");
+    const CommandResult killed = transferWith({{"LD_PRELOAD", PAKURO_SWAP_IN_PRELOAD}, {"PAKURO_KILL_WHEN_HELD", "1"}},
+                                              {"--delete", tree.path("card"), tree.path("disk")});
+    ASSERT_EQ(killed.exitCode, -1) << killed.errors.toStdString();
+    ASSERT_EQ(QDir(tree.path("card")).entryList({".pakuro-*.held"}, QDir::Files | QDir::Hidden).size(), 1)
+        << "no photo was held aside when the run was killed: the test proves nothing";
+
+    const QStringList left = snapshot(tree.path("card"));
+    const CommandResult dryRun = transfer({"--dry-run", "--delete", tree.path("card"), tree.path("disk")});
+    EXPECT_EQ(dryRun.exitCode, 0) << dryRun.errors.toStdString();
+    EXPECT_EQ(snapshot(tree.path("card")), left) << "a dry run changes nothing on the card";
+
+    const CommandResult again = transfer({"--delete", tree.path("card"), tree.path("disk")});
+    EXPECT_EQ(again.exitCode, 0) << again.errors.toStdString();
+    EXPECT_EQ(tree.entries("card"), QStringList());
+    EXPECT_EQ(tree.entries("disk"), QStringList({"dsc0001.jpg", "dsc0002.jpg"}));
+    EXPECT_EQ(tree.read("disk/dsc0001.jpg"), "one");
+    EXPECT_EQ(tree.read("disk/dsc0002.jpg"), "two");
+}
+
 TEST(TransferCommand, AFileSizeLimitIsAClearErrorAndLosesNothing)
 {
     TempTree tree;

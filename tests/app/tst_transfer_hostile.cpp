@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QStringDecoder>
 
 #include <gtest/gtest.h>
@@ -264,14 +263,9 @@ TEST(CopiesFromACard, AFileSwappedInAsTheSourceIsDeletedStays)
     tree.write("card/A.JPG", "the photo that was copied");
     tree.write("other/A.JPG", "another program's file");
     tree.makeFolder("disk");
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LC_ALL", "C.UTF-8");
-    environment.insert("LD_PRELOAD", PAKURO_SWAP_IN_PRELOAD);
-    environment.insert("PAKURO_SWAP_IN", tree.path("other/A.JPG"));
-    process.setProcessEnvironment(environment);
-    process.start(PAKURO_TRANSFER, {"--delete", tree.path("card"), tree.path("disk")});
-    const CommandResult run = resultOf(process);
+    const CommandResult run =
+        transferWith({{"LD_PRELOAD", PAKURO_SWAP_IN_PRELOAD}, {"PAKURO_SWAP_IN", tree.path("other/A.JPG")}},
+                     {"--delete", tree.path("card"), tree.path("disk")});
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(tree.entries("other").isEmpty()) << "the file was never swapped in: the test proves nothing";
     EXPECT_EQ(tree.read("card/A.JPG"), "another program's file");

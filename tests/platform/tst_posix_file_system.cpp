@@ -1,3 +1,4 @@
+#include "card_layout.h"
 #include "error_words.h"
 #include "native_name.h"
 #include "posix_file_system.h"
@@ -16,6 +17,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <future>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,6 +162,88 @@ TEST(PosixFileSystem, ASourceIsDeletedOnlyWhileItIsTheFileThatWasRead)
             EXPECT_EQ(tree.read("card/a.jpg"), before) << change.title;
         }
     }
+}
+
+// The names a folder was given by moves while action ran, in their order.
+QStringList namesMovedInto(const QString &folder, const std::function<void()> &action)
+{
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_MOVED_TO);
+    action();
+    alignas(inotify_event) char events[8192];
+    const ssize_t got = ::read(watch, events, sizeof events);
+    ::close(watch);
+    QStringList names;
+    for (ssize_t at = 0; at < got;) {
+        const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+        names << QFile::decodeName(event->name);
+        at += ssize_t(sizeof(inotify_event)) + event->len;
+    }
+    return names;
+}
+
+TEST(PosixFileSystem, SourcesThatAKilledTransferLeftHeldGoBackUnderTheirNames)
+{
+    TempTree tree;
+    PosixFileSystem fs;
+    tree.makeFolder("dst");
+    // A real deletion's held name, left behind as if the transfer had been
+    // killed while the source was held: photo 1 had that name.
+    tree.write("card/写真 1.JPG", "photo 1");
+    const std::unique_ptr<StagedCopy> copy =
+        fs.stageCopy(tree.path("card/写真 1.JPG"), tree.path("dst"), Checksumming::Take);
+    const QStringList held = namesMovedInto(tree.path("card"), [&] {
+        ASSERT_TRUE(fs.deleteIfUnchanged(tree.path("card/写真 1.JPG"), copy->source, copy->checksum));
+    });
+    ASSERT_EQ(held.size(), 1);
+    tree.write("card/" + held[0], "photo 1");
+    // Photo 2's name was taken by a new photo meanwhile; the rest are no
+    // sources of ours, or name none.
+    tree.write("card/.pakuro-fedcba9876543210-IMG_0002.JPG.held", "photo 2");
+    tree.write("card/IMG_0002.JPG", "a new photo 2");
+    const QStringList notOurs = {".hidden.jpg",
+                                 ".pakuro-0123456789abcdef-...held",
+                                 ".pakuro-0123456789abcdef-DCIM.held",
+                                 ".pakuro-0123456789abcdef.held",
+                                 ".pakuro-0123456789abcdeg-x.jpg.held",
+                                 ".pakuro-0123456789ABCDEF-y.jpg.held"};
+    for (const QString &name : notOurs) {
+        if (name.contains("DCIM"))
+            tree.makeFolder("card/" + name);
+        else
+            tree.write("card/" + name, name.toUtf8());
+    }
+    // On a camera's card its camera folders are read, and put back into, alike.
+    tree.write("camera/DCIM/100CANON/.pakuro-0123456789abcdef-IMG_0009.JPG.held", "photo 9");
+    tree.write("camera/DCIM/100CANON/IMG_0010.JPG", "photo 10");
+
+    EXPECT_EQ(listSourceFiles(fs, tree.path("card")), QStringList({"IMG_0002(1).JPG", "IMG_0002.JPG", "写真 1.JPG"}));
+    EXPECT_EQ(listSourceFiles(fs, tree.path("camera")),
+              QStringList({"DCIM/100CANON/IMG_0009.JPG", "DCIM/100CANON/IMG_0010.JPG"}));
+    QStringList expected = QStringList(notOurs) << "IMG_0002(1).JPG"
+                                                << "IMG_0002.JPG"
+                                                << "写真 1.JPG";
+    expected.sort();
+    EXPECT_EQ(tree.entries("card").join(" | ").toStdString(), expected.join(" | ").toStdString());
+    EXPECT_EQ(tree.read("card/写真 1.JPG"), "photo 1");
+    EXPECT_EQ(tree.read("card/IMG_0002(1).JPG"), "photo 2");
+    EXPECT_EQ(tree.read("card/IMG_0002.JPG"), "a new photo 2");
+    EXPECT_EQ(tree.read("camera/DCIM/100CANON/IMG_0009.JPG"), "photo 9");
+}
+
+TEST(PosixFileSystem, ASourceWithTheLongestNameIsDeletedToo)
+{
+    TempTree tree;
+    PosixFileSystem fs;
+    tree.makeFolder("dst");
+    // 249 bytes: with it a held name would pass the 255 that names take.
+    const QString name = QString(79, QChar(0x5199)) + "IMG_0001.JPG";
+    ASSERT_EQ(QFile::encodeName(name).size(), 249);
+    tree.write("card/" + name, "photo");
+    const std::unique_ptr<StagedCopy> copy =
+        fs.stageCopy(tree.path("card/") + name, tree.path("dst"), Checksumming::Take);
+    EXPECT_TRUE(fs.deleteIfUnchanged(tree.path("card/") + name, copy->source, copy->checksum));
+    EXPECT_TRUE(tree.entries("card").isEmpty());
 }
 
 TEST(PosixFileSystem, ASourceThatIsNoRegularFileIsNeitherReadNorWaitedFor)

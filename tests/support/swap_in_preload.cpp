@@ -1,20 +1,24 @@
-// Loaded into pakuro-transfer by a test (LD_PRELOAD): the moment a source
-// has been moved aside to be checked and deleted, another program puts a
-// file of its own under the source's name, once. What the program deletes
-// must then be the source it read, never that file.
+// Loaded into pakuro-transfer by a test (LD_PRELOAD), it acts the first
+// time a source has been moved aside to be checked and deleted:
 //
-//   PAKURO_SWAP_IN  the file put under the source's name
+//   PAKURO_SWAP_IN         another program puts this file of its own under
+//                          the source's name. What the program deletes must
+//                          then be the source it read, never that file.
+//   PAKURO_KILL_WHEN_HELD  the program is killed there (SIGKILL), the
+//                          source left held aside.
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace {
 
 using Renameat2 = int (*)(int, const char *, int, const char *, unsigned int);
 
-bool swapped = false;
+bool acted = false;
 
 bool movedAside(const char *newpath)
 {
@@ -31,10 +35,12 @@ extern "C" int renameat2(int olddirfd, const char *oldpath, int newdirfd, const 
 {
     static const auto real = reinterpret_cast<Renameat2>(::dlsym(RTLD_NEXT, "renameat2"));
     const int result = real(olddirfd, oldpath, newdirfd, newpath, flags);
-    const char *swapIn = std::getenv("PAKURO_SWAP_IN");
-    if (result == 0 && swapIn && !swapped && movedAside(newpath)) {
-        swapped = true;
+    if (result != 0 || acted || !movedAside(newpath))
+        return result;
+    acted = true;
+    if (std::getenv("PAKURO_KILL_WHEN_HELD"))
+        ::kill(::getpid(), SIGKILL);
+    if (const char *swapIn = std::getenv("PAKURO_SWAP_IN"))
         std::rename(swapIn, oldpath);
-    }
     return result;
 }

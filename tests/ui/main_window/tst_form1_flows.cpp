@@ -39,6 +39,7 @@ private slots:
     void stoppingATransfer();
     void aMoveFromACardSaysWhatStaysOnIt_data();
     void aMoveFromACardSaysWhatStaysOnIt();
+    void aPhotoAKilledMoveLeftHeldComesBackIntoTheList();
     void failedTransferSaysWhatFailed_data();
     void failedTransferSaysWhatFailed();
     void aBoxNamingNoFolderIsRefused_data();
@@ -211,6 +212,29 @@ void TestForm1Flows::aMoveFromACardSaysWhatStaysOnIt()
     QCOMPARE(prompts.informed[0].section(QStringLiteral("\n\n"), 0, 0), closing);
     QCOMPARE(namesOf(form.ui.File1), left);
     QCOMPARE(selectedRows(form.ui.File1).size(), left.size());
+}
+
+// A move killed while it checked DSC0002.JPG left it under a hidden name.
+void TestForm1Flows::aPhotoAKilledMoveLeftHeldComesBackIntoTheList()
+{
+    TempTree tree;
+    tree.write("card/DSC0001.JPG", "one");
+    tree.write("card/.pakuro-0123456789abcdef-DSC0002.JPG.held", "two");
+    tree.makeFolder("disk");
+    RecordingPrompts prompts;
+    TestWindow form;
+    showActive(form);
+    typeFolders(form, tree.path("card"), tree.path("disk"));
+    QCOMPARE(namesOf(form.ui.File1), QStringList({"DSC0001.JPG", "DSC0002.JPG"}));
+    QCOMPARE(tree.read("card/DSC0002.JPG"), QByteArray("two"));
+    setCheck(form.ui.Check1, 1);
+
+    startAndWait(form, prompts);
+    QVERIFY(prompts.warned.isEmpty());
+    QCOMPARE(tree.entries("disk"), QStringList({"dsc0001.jpg", "dsc0002.jpg"}));
+    QCOMPARE(tree.read("disk/dsc0002.jpg"), QByteArray("two"));
+    QCOMPARE(tree.entries("card"), QStringList());
+    QCOMPARE(namesOf(form.ui.File1), QStringList());
 }
 
 void TestForm1Flows::failedTransferSaysWhatFailed_data()
