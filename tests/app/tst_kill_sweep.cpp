@@ -199,6 +199,8 @@ TEST_P(KillSweep, SecondTransferLeavesNoLeftoverAndLosesNothing)
             problems << "the second transfer failed: " + second.output();
         if (!partFiles(disk_).isEmpty())
             problems << "left behind: " + partFiles(disk_).join(' ');
+        if (const QStringList held = QDir(card_).entryList({".pakuro-*"}, QDir::Files | QDir::Hidden); !held.isEmpty())
+            problems << "left held on the card: " + held.join(' ');
         const Photos onDisk = readFiles(disk_);
         const Photos onCard = readFiles(card_);
         for (const auto &[name, bytes] : onDisk) {
