@@ -70,7 +70,8 @@ std::optional<QString> heldSourceName(const QString &held)
         held.at(nameAt - 1) != QLatin1Char('-'))
         return std::nullopt;
     for (const QChar digit : QStringView(held).mid(kHeldPrefix.size(), kHeldRandomDigits)) {
-        if (!digit.isDigit() && (digit < QLatin1Char('a') || digit > QLatin1Char('f')))
+        const bool decimal = digit >= QLatin1Char('0') && digit <= QLatin1Char('9');
+        if (!decimal && (digit < QLatin1Char('a') || digit > QLatin1Char('f')))
             return std::nullopt;
     }
     const QString name = held.mid(nameAt, held.size() - nameAt - kHeldSuffix.size());

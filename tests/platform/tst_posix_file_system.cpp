@@ -206,7 +206,8 @@ TEST(PosixFileSystem, SourcesThatAKilledTransferLeftHeldGoBackUnderTheirNames)
                                  ".pakuro-0123456789abcdef-DCIM.held",
                                  ".pakuro-0123456789abcdef.held",
                                  ".pakuro-0123456789abcdeg-x.jpg.held",
-                                 ".pakuro-0123456789ABCDEF-y.jpg.held"};
+                                 ".pakuro-0123456789ABCDEF-y.jpg.held",
+                                 ".pakuro-０123456789abcdef-z.jpg.held"};
     for (const QString &name : notOurs) {
         if (name.contains("DCIM"))
             tree.makeFolder("card/" + name);
