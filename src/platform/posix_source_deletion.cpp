@@ -132,6 +132,18 @@ void putBack(const QByteArray &held, const QString &path)
     throw ProgramError(err::FileExists, path);
 }
 
+// The same, where another program may have put it back already: a source
+// list reading the folder takes a held source for one a killed transfer left.
+void putBackUnlessGone(const QByteArray &held, const QString &path)
+{
+    try {
+        putBack(held, path);
+    } catch (const ProgramError &error) {
+        if (error.systemError() != ENOENT)
+            throw;
+    }
+}
+
 } // namespace
 
 PosixFileSystem::SourceDisk PosixFileSystem::sourceDisk(const QString &path, quint64 device)
@@ -214,20 +226,30 @@ bool PosixFileSystem::deleteIfUnchanged(const QString &path, const FileIdentity 
         failIfMediumGone(path, read);
         return false;
     }
+    // A held source gone from its held name was put back by another
+    // program, or its medium is gone: nothing is deleted either way.
     bool asRead = false;
     try {
         asRead = heldIsAsRead(held, checked, disk.keepsIdentity, read, bytesRead, path);
-    } catch (const ProgramError &) {
-        putBack(held, path);
+    } catch (const ProgramError &error) {
+        if (error.systemError() == ENOENT) {
+            failIfMediumGone(path, read);
+            return false;
+        }
+        putBackUnlessGone(held, path);
         throw;
     }
     if (!asRead) {
-        putBack(held, path);
+        putBackUnlessGone(held, path);
         return false;
     }
     if (::unlink(held.constData()) != 0) {
         const int error = errno;
-        putBack(held, path);
+        if (error == ENOENT) {
+            failIfMediumGone(path, read);
+            return false;
+        }
+        putBackUnlessGone(held, path);
         throwErrno(error, path, Access::Write);
     }
     return true;

@@ -273,4 +273,23 @@ TEST(CopiesFromACard, AFileSwappedInAsTheSourceIsDeletedStays)
     EXPECT_EQ(tree.read("disk/a.jpg"), "the photo that was copied");
 }
 
+// Another program listing the card puts a photo back under its name while
+// it is held aside to be deleted: the photo stays, and the run says so.
+TEST(CopiesFromACard, APhotoPutBackByAnotherProgramWhileHeldStays)
+{
+    TempTree tree;
+    tree.write("card/A.JPG", "the photo");
+    tree.write("card/B.JPG", "another photo");
+    tree.makeFolder("disk");
+    const CommandResult run = transferWith({{"LD_PRELOAD", PAKURO_SWAP_IN_PRELOAD}, {"PAKURO_PUT_BACK_WHEN_HELD", "1"}},
+                                           {"--delete", tree.path("card"), tree.path("disk")});
+    EXPECT_EQ(run.exitCode, 3) << run.errors.toStdString();
+    const QStringList card = tree.entries("card");
+    ASSERT_EQ(card.size(), 1) << card.join(' ').toStdString();
+    EXPECT_TRUE(card[0] == "A.JPG" || card[0] == "B.JPG") << card[0].toStdString();
+    EXPECT_EQ(tree.read("card/" + card[0]), card[0] == "A.JPG" ? "the photo" : "another photo");
+    EXPECT_EQ(tree.read("disk/a.jpg"), "the photo");
+    EXPECT_EQ(tree.read("disk/b.jpg"), "another photo");
+}
+
 } // namespace

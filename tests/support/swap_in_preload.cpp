@@ -6,6 +6,9 @@
 //                          then be the source it read, never that file.
 //   PAKURO_KILL_WHEN_HELD  the program is killed there (SIGKILL), the
 //                          source left held aside.
+//   PAKURO_PUT_BACK_WHEN_HELD  another program's source list puts the source
+//                          back under its name, as it does with a source
+//                          that a killed transfer left held.
 
 #include <csignal>
 #include <cstdio>
@@ -42,5 +45,7 @@ extern "C" int renameat2(int olddirfd, const char *oldpath, int newdirfd, const 
         ::kill(::getpid(), SIGKILL);
     if (const char *swapIn = std::getenv("PAKURO_SWAP_IN"))
         std::rename(swapIn, oldpath);
+    if (std::getenv("PAKURO_PUT_BACK_WHEN_HELD"))
+        std::rename(newpath, oldpath);
     return result;
 }
