@@ -1,5 +1,6 @@
 #include "card_layout.h"
 #include "error_words.h"
+#include "mounts.h"
 #include "native_name.h"
 #include "posix_file_system.h"
 #include "posix_staged_copy.h"
@@ -14,10 +15,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <future>
 #include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -230,6 +233,20 @@ TEST(PosixFileSystem, SourcesThatAKilledTransferLeftHeldGoBackUnderTheirNames)
     EXPECT_EQ(tree.read("card/IMG_0002(1).JPG"), "photo 2");
     EXPECT_EQ(tree.read("card/IMG_0002.JPG"), "a new photo 2");
     EXPECT_EQ(tree.read("camera/DCIM/100CANON/IMG_0009.JPG"), "photo 9");
+}
+
+TEST(PosixFileSystem, AHeldSourceOnACardThatTakesNoWritesStaysAndTheListGoesOn)
+{
+    TempTree tree;
+    PAKURO_MOUNT_TMPFS_OR_SKIP(card, tree.path("card"), "1m");
+    tree.write("card/.pakuro-0123456789abcdef-IMG_0001.JPG.held", "photo 1");
+    tree.write("card/IMG_0002.JPG", "photo 2");
+    ASSERT_EQ(
+        ::mount(nullptr, QFile::encodeName(tree.path("card")).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+    PosixFileSystem fs;
+    EXPECT_EQ(listSourceFiles(fs, tree.path("card")), QStringList{"IMG_0002.JPG"});
+    EXPECT_EQ(tree.entries("card"), QStringList({".pakuro-0123456789abcdef-IMG_0001.JPG.held", "IMG_0002.JPG"}));
 }
 
 TEST(PosixFileSystem, ASourceWithTheLongestNameIsDeletedToo)
